@@ -86,13 +86,7 @@ void GlShowWindow::Present(const Bitmap32& frame) {
 }
 
 bool GlShowWindow::event(QEvent* event) {
-  if (router_.Dispatch(event)) return true;
-  if (event->type() == QEvent::Close) {
-    router_.HostClose();
-    event->ignore();
-    return true;
-  }
-  return QWindow::event(event);
+  return router_.Dispatch(event) || QWindow::event(event);
 }
 
 void GlShowWindow::exposeEvent(QExposeEvent*) {

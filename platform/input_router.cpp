@@ -90,6 +90,11 @@ bool InputRouter::Dispatch(QEvent* event) {
     }
     case QEvent::KeyRelease:
       return true;
+    case QEvent::Close:
+      // The window manager closing the window ends the show like a signal.
+      HostClose();
+      event->ignore();
+      return true;
     default:
       return false;
   }

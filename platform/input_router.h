@@ -23,8 +23,9 @@ class InputRouter {
   void BeginPump();
   void EndPump();
 
-  // A window event: mouse and key input go to the show. Returns true when
-  // the event was input (handled, whether forwarded or not).
+  // A window event: mouse and key input go to the show, a close request
+  // becomes HostClose (the window stays open). Returns true when the event
+  // was one of these (handled, whether forwarded or not).
   bool Dispatch(QEvent* event);
 
   void MusicNotify();

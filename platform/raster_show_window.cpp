@@ -38,13 +38,7 @@ void RasterShowWindow::ClearToBlack() {
 void RasterShowWindow::Capture(Bitmap32& target) const { CopyTopLeft(canvas_, target); }
 
 bool RasterShowWindow::event(QEvent* event) {
-  if (router_.Dispatch(event)) return true;
-  if (event->type() == QEvent::Close) {
-    router_.HostClose();
-    event->ignore();
-    return true;
-  }
-  return QWindow::event(event);
+  return router_.Dispatch(event) || QWindow::event(event);
 }
 
 void RasterShowWindow::exposeEvent(QExposeEvent*) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -79,6 +80,20 @@ TEST(InputRouter, KeepsMusicAndCloseUntilTheNextPump) {
   router.BeginPump();
   router.EndPump();
   EXPECT_THAT(input.log, ::testing::ElementsAre("close", "music"));
+}
+
+TEST(InputRouter, AWindowCloseRequestBecomesHostCloseAndKeepsTheWindow) {
+  test::TestApp();
+  InputRouter router;
+  RecordingInput input;
+  router.SetInput(&input);
+  router.SetForwardUserInput(false);
+  router.BeginPump();
+  QCloseEvent close;
+  EXPECT_TRUE(router.Dispatch(&close));
+  EXPECT_FALSE(close.isAccepted());
+  router.EndPump();
+  EXPECT_THAT(input.log, ::testing::ElementsAre("close"));
 }
 
 TEST(InputRouter, HostWindowInputIsNotForwarded) {
