@@ -104,5 +104,25 @@ TEST_F(KvsaverTest, KvtoolPacksAndReportsTheProject) {
   EXPECT_EQ(Run(kvtool, "info '" + project + "/a.KVP'"), 1);
 }
 
+TEST_F(KvsaverTest, KvtoolRejectsBadOptionValuesWithTheReason) {
+  const std::string kvtool = BuildDir() + "/tools/kvtool/kvtool";
+  const std::pair<std::string, std::string> cases[] = {
+      {"render transition a.png b.png --effect 170 --progress 5 -o x.png",
+       "--effect must be a whole number from 1 to 169, not '170'"},
+      {"render transition a.png b.png --effect 3 --progress ' 5' -o x.png",
+       "--progress must be a whole number from 0 to 100, not ' 5'"},
+      {"render transition a.png b.png --seed -1", "--seed must be a whole number from 0 to 4294967295, not '-1'"},
+      {"render scene s.KVP -o d --frames 12x", "--frames must be a whole number from 0 to 9999, not '12x'"},
+      {"render scene s.KVP -o", "-o needs a value"},
+      {"transitions sheet a.png b.png --bogus", "unknown option --bogus"},
+  };
+  for (const auto& [args, reason] : cases) {
+    const std::string err = dir_ / "err.txt";
+    const int status = std::system(("'" + kvtool + "' " + args + " 2>'" + err + "' >/dev/null").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1) << args;
+    EXPECT_NE(testing::ReadFile(err).value_or("").find(reason), std::string::npos) << args;
+  }
+}
+
 }  // namespace
 }  // namespace kv

@@ -12,31 +12,17 @@
 #include "render/anim_engine.h"
 #include "render/fit_scene.h"
 #include "scene/project.h"
+#include "tools/kvtool/command_options.h"
 #include "tools/kvtool/command_registry.h"
 
 namespace kv::tool {
 namespace {
 
-int64_t Whole(const std::string& name, const std::string& text, int64_t lo, int64_t hi) {
-  size_t used = 0;
-  long long value = 0;
-  try {
-    value = std::stoll(text, &used, 10);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != text.size() || value < lo || value > hi) {
-    throw UsageError{name + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                     ", not '" + text + "'"};
-  }
-  return value;
-}
-
 void FitSize(const std::string& text, int32_t& width, int32_t& height) {
   const size_t x = text.find('x');
   if (x == std::string::npos) throw UsageError{"--fit takes WIDTHxHEIGHT, not '" + text + "'"};
-  width = static_cast<int32_t>(Whole("--fit width", text.substr(0, x), 1, 16384));
-  height = static_cast<int32_t>(Whole("--fit height", text.substr(x + 1), 1, 16384));
+  width = static_cast<int32_t>(WholeOption("--fit width", text.substr(0, x), 1, 16384));
+  height = static_cast<int32_t>(WholeOption("--fit height", text.substr(x + 1), 1, 16384));
 }
 
 std::string FrameName(int32_t k) {
@@ -57,30 +43,27 @@ int RunRenderScene(const std::vector<std::string>& args) {
   int32_t fitHeight = 0;
   bool proportional = false;
   bool weather = true;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
-      return args[++i];
-    };
+  OptionCursor c(args);
+  while (c.Next()) {
+    const std::string& a = c.Arg();
     if (a == "-o") {
-      out = value();
+      out = c.Value();
     } else if (a == "--frames") {
-      frames = static_cast<int32_t>(Whole(a, value(), 0, 9999));
+      frames = static_cast<int32_t>(WholeOption(a, c.Value(), 0, 9999));
     } else if (a == "--step-ms") {
-      stepMs = static_cast<uint32_t>(Whole(a, value(), 0, std::numeric_limits<int32_t>::max()));
+      stepMs = static_cast<uint32_t>(WholeOption(a, c.Value(), 0, std::numeric_limits<int32_t>::max()));
     } else if (a == "--clock-start") {
-      clockStart = static_cast<uint32_t>(Whole(a, value(), 0, std::numeric_limits<uint32_t>::max()));
+      clockStart = static_cast<uint32_t>(WholeOption(a, c.Value(), 0, std::numeric_limits<uint32_t>::max()));
     } else if (a == "--speed") {
-      speed = static_cast<int32_t>(Whole(a, value(), 1, 100000));
+      speed = static_cast<int32_t>(WholeOption(a, c.Value(), 1, 100000));
     } else if (a == "--fit") {
       fit = true;
-      FitSize(value(), fitWidth, fitHeight);
+      FitSize(c.Value(), fitWidth, fitHeight);
     } else if (a == "--proportional") {
       proportional = true;
     } else if (a == "--no-weather") {
       weather = false;
-    } else if (!a.empty() && a[0] == '-') {
+    } else if (c.IsOption()) {
       throw UsageError{"unknown option " + a};
     } else if (file.empty()) {
       file = a;

@@ -6,37 +6,14 @@
 
 #include "base/error.h"
 #include "base/random.h"
-#include "base/text.h"
 #include "image/picture_loader.h"
 #include "image/png_codec.h"
 #include "saver/effects/effect.h"
+#include "tools/kvtool/command_options.h"
 #include "tools/kvtool/command_registry.h"
 
 namespace kv::tool {
 namespace {
-
-int32_t IntOption(const std::string& name, const std::string& text, int64_t lo, int64_t hi) {
-  const auto value = ParseInt32(text);
-  if (!value || *value < lo || *value > hi) {
-    throw UsageError{name + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                     ", not '" + text + "'"};
-  }
-  return *value;
-}
-
-uint32_t SeedOption(const std::string& text) {
-  size_t used = 0;
-  unsigned long long value = 0;
-  try {
-    value = std::stoull(text, &used, 10);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != text.size() || text[0] == '-' || value > std::numeric_limits<uint32_t>::max()) {
-    throw UsageError{"--seed must be a whole number from 0 to 4294967295, not '" + text + "'"};
-  }
-  return static_cast<uint32_t>(value);
-}
 
 int RunRenderTransition(const std::vector<std::string>& args) {
   std::vector<std::string> files;
@@ -44,21 +21,18 @@ int RunRenderTransition(const std::vector<std::string>& args) {
   int32_t effect = 0;
   int32_t progress = -1;
   uint32_t seed = 1;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
-      return args[++i];
-    };
+  OptionCursor c(args);
+  while (c.Next()) {
+    const std::string& a = c.Arg();
     if (a == "--effect") {
-      effect = IntOption("--effect", value(), 1, kEffectCount);
+      effect = static_cast<int32_t>(WholeOption("--effect", c.Value(), 1, kEffectCount));
     } else if (a == "--progress") {
-      progress = IntOption("--progress", value(), 0, 100);
+      progress = static_cast<int32_t>(WholeOption("--progress", c.Value(), 0, 100));
     } else if (a == "--seed") {
-      seed = SeedOption(value());
+      seed = static_cast<uint32_t>(WholeOption("--seed", c.Value(), 0, std::numeric_limits<uint32_t>::max()));
     } else if (a == "-o") {
-      out = value();
-    } else if (!a.empty() && a[0] == '-') {
+      out = c.Value();
+    } else if (c.IsOption()) {
       throw UsageError{"unknown option " + a};
     } else {
       files.push_back(a);

@@ -13,6 +13,7 @@
 #include "image/png_codec.h"
 #include "saver/effects/effect.h"
 #include "saver/effects/raster.h"
+#include "tools/kvtool/command_options.h"
 #include "tools/kvtool/command_registry.h"
 
 namespace kv::tool {
@@ -95,19 +96,16 @@ int RunTransitionsSheet(const std::vector<std::string>& args) {
   std::vector<int32_t> progress = {25, 50, 75};
   int32_t cell_w = 160;
   int32_t cell_h = 0;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
-      return args[++i];
-    };
+  OptionCursor c(args);
+  while (c.Next()) {
+    const std::string& a = c.Arg();
     if (a == "-o") {
-      out = value();
+      out = c.Value();
     } else if (a == "--progress") {
-      progress = ParseProgressList(value());
+      progress = ParseProgressList(c.Value());
     } else if (a == "--size") {
-      ParseSize(value(), cell_w, cell_h);
-    } else if (!a.empty() && a[0] == '-') {
+      ParseSize(c.Value(), cell_w, cell_h);
+    } else if (c.IsOption()) {
       throw UsageError{"unknown option " + a};
     } else {
       files.push_back(a);
