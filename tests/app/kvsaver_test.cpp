@@ -27,9 +27,10 @@ class KvsaverTest : public ::testing::Test {
     std::filesystem::create_directory(dir_ / "tmp");
     const auto runtime = testing::ReadFile(BuildDir() + "/app/kvsaver");
     ASSERT_TRUE(runtime) << "kvsaver not built";
-    testing::WriteFile(saver_, *runtime + testing::Payload({"[FileList]\r\nSea.KVP=1\r\n",
-                                                           "[Advance]\r\nPreviewFile=pics\\prev.jpg\r\n", ""},
-                                                          {"scenes\\Sea.KVP", "prev.jpg"}, {"scene", "pic"}));
+    testing::WriteFile(saver_,
+                       *runtime + testing::Payload({"[FileList]\r\nSea.KVP=1\r\n",
+                                                    "[Advance]\r\nPreviewFile=pics\\prev.jpg\r\n", ""},
+                                                   {"scenes\\Sea.KVP", "prev.jpg"}, {"scene", "pic"}));
     ::chmod(saver_.c_str(), 0755);
   }
   // Exit code of the program with a private temporary directory; at most 20 s.
@@ -111,7 +112,8 @@ TEST_F(KvsaverTest, KvtoolRejectsBadOptionValuesWithTheReason) {
        "--effect must be a whole number from 1 to 169, not '170'"},
       {"render transition a.png b.png --effect 3 --progress ' 5' -o x.png",
        "--progress must be a whole number from 0 to 100, not ' 5'"},
-      {"render transition a.png b.png --seed -1", "--seed must be a whole number from 0 to 4294967295, not '-1'"},
+      {"render transition a.png b.png --seed -1",
+       "--seed must be a whole number from 0 to 4294967295, not '-1'"},
       {"render scene s.KVP -o d --frames 12x", "--frames must be a whole number from 0 to 9999, not '12x'"},
       {"render scene s.KVP -o", "-o needs a value"},
       {"transitions sheet a.png b.png --bogus", "unknown option --bogus"},

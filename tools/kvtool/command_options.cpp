@@ -25,8 +25,8 @@ int64_t WholeOption(const std::string& name, const std::string& text, int64_t lo
     }
   }
   if (used == 0 || used != text.size() || value < lo || value > hi) {
-    throw UsageError{name + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                     ", not '" + text + "'"};
+    throw UsageError{name + " must be a whole number from " + std::to_string(lo) + " to " +
+                     std::to_string(hi) + ", not '" + text + "'"};
   }
   return value;
 }
