@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "image/large_block_allocator.h"
+
 namespace kv {
 
 // A 32-bit picture: pixels 0xAARRGGBB (opaque pictures carry alpha 0xFF),
@@ -15,7 +17,11 @@ class Bitmap32 {
   Bitmap32(int32_t width, int32_t height, uint32_t fill = 0xFF000000u) { SetSize(width, height, fill); }
 
   // Resizes; the content is then `fill` everywhere. Negative sizes count as 0.
+  // The pixel memory is kept when it is large enough.
   void SetSize(int32_t width, int32_t height, uint32_t fill = 0xFF000000u);
+  // Resizes as SetSize, leaving the content unspecified: for writers that
+  // fill every pixel.
+  void SetSizeForOverwrite(int32_t width, int32_t height);
 
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
@@ -41,7 +47,9 @@ class Bitmap32 {
  private:
   int32_t width_ = 0;
   int32_t height_ = 0;
-  std::vector<uint32_t> pixels_;
+  void SetDimensions(int32_t width, int32_t height);
+
+  std::vector<uint32_t, LargeBlockAllocator<uint32_t>> pixels_;
 };
 
 }  // namespace kv

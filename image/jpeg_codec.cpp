@@ -70,13 +70,17 @@ void DecodeJpeg(const uint8_t* data, size_t size, Bitmap32& out) {
     throw Error("JPEG picture too large: " + std::to_string(picture.width) + " x " +
                 std::to_string(picture.height));
   }
-  out.SetSize(picture.width, picture.height, 0xFF000000u);
+  // The decoder writes every pixel, alpha included, unless it fails.
+  out.SetSizeForOverwrite(picture.width, picture.height);
   if (out.Empty()) return;
   int rc = tjDecompress2(handle.get(), stream, static_cast<unsigned long>(size),
                          reinterpret_cast<unsigned char*>(out.Bits()), picture.width,
                          out.Stride() * 4, picture.height, TJPF_BGRA, 0);
   // Warnings (a stream cut short, stray bytes) leave a usable picture.
-  if (rc != 0 && tjGetErrorCode(handle.get()) != TJERR_WARNING) ThrowJpegError(handle.get());
+  if (rc != 0 && tjGetErrorCode(handle.get()) != TJERR_WARNING) {
+    out.Fill(0xFF000000u);
+    ThrowJpegError(handle.get());
+  }
 }
 
 std::vector<uint8_t> EncodeJpeg(const Bitmap32& picture, int quality) {

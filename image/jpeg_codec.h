@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "image/bitmap32.h"
@@ -20,12 +21,11 @@ inline constexpr int64_t kMaxPicturePixels = int64_t{1} << 26;
 // with the decoder's message number.
 JpegSize ReadJpegSize(const uint8_t* data, size_t size);
 
-// Decodes straight into `out` (resized to the picture, opaque 0xFFRRGGBB).
-// A stream cut short decodes as far as it goes, as the decoder allows.
+// Decodes straight into `out` (resized to the picture, its memory reused
+// when large enough; opaque 0xFFRRGGBB). A stream cut short decodes as far
+// as it goes, as the decoder allows. After an error `out` is black.
 void DecodeJpeg(const uint8_t* data, size_t size, Bitmap32& out);
-inline void DecodeJpeg(const std::vector<uint8_t>& data, Bitmap32& out) {
-  DecodeJpeg(data.data(), data.size(), out);
-}
+inline void DecodeJpeg(std::span<const uint8_t> data, Bitmap32& out) { DecodeJpeg(data.data(), data.size(), out); }
 
 // Baseline JPEG, 4:2:0, quality 1 to 100.
 std::vector<uint8_t> EncodeJpeg(const Bitmap32& picture, int quality = 90);

@@ -25,23 +25,21 @@ void CheckAreaMask(const std::vector<int32_t>& words) {
 
 void DecodeAreaMask(const std::vector<int32_t>& words, Bitmap32& mask) {
   CheckAreaMask(words);
-  const int32_t width = words[0];
-  mask.SetSize(width, words[1], 0);
-  int64_t pos = 0;  // pixels written so far, row by row
+  mask.SetSizeForOverwrite(words[0], words[1]);
+  // Rows follow each other without gaps, so a run is one fill even when it
+  // crosses rows.
+  uint32_t* const pixels = mask.Bits();
+  const auto total = static_cast<size_t>(mask.Width()) * static_cast<size_t>(mask.Height());
+  size_t pos = 0;
   for (size_t i = 2; i < words.size(); ++i) {
-    int64_t count = words[i] / 10;
+    const auto count = static_cast<size_t>(words[i] / 10);
     const int32_t index = words[i] % 10;
     // Indices 5 to 9 belong to no area.
     const uint32_t color = index < static_cast<int32_t>(AreaColors.size()) ? AreaColors[static_cast<size_t>(index)] : 0u;
-    while (count > 0) {
-      const auto row = static_cast<int32_t>(pos / width);
-      const auto column = static_cast<int32_t>(pos % width);
-      const int64_t span = std::min<int64_t>(count, width - column);
-      std::fill_n(mask.Row(row) + column, span, color);
-      pos += span;
-      count -= span;
-    }
+    std::fill_n(pixels + pos, count, color);
+    pos += count;
   }
+  std::fill_n(pixels + pos, total - pos, 0u);
 }
 
 std::vector<int32_t> EncodeAreaMask(const Bitmap32& mask) {

@@ -15,17 +15,14 @@ namespace {
 std::string ReadText(TMyStream& stream) {
   const int32_t n = stream.ReadInteger();
   if (n < 0) throw Error("Damaged scene file: negative text length");
-  std::string text;
-  if (n > stream.Remaining()) throw Error("Read beyond end of file");
-  text.resize(static_cast<size_t>(n));
-  stream.ReadBuffer(text.data(), n);
-  return text;
+  const std::span<const uint8_t> text = stream.ReadSpan(n);
+  return std::string(text.begin(), text.end());
 }
 
-void ReadPicture(TMyStream& stream, std::vector<uint8_t>& picture) {
+std::span<const uint8_t> ReadPicture(TMyStream& stream) {
   const int32_t n = stream.ReadInteger();
   if (n < 0) throw Error("Damaged scene file: negative picture length");
-  stream.ReadToStream(picture, n);
+  return stream.ReadSpan(n);
 }
 
 }  // namespace
@@ -36,18 +33,18 @@ void TFileLoader::ReadHead(TMyStream& stream) {
   if (stream.ReadSignature() != kSignature) throw Error("Incorrect Project File!");
   title_ = ReadText(stream);
   note_ = ReadText(stream);
-  ReadPicture(stream, preview_);
+  preview_ = ReadPicture(stream);
 }
 
 void TFileLoader::ReadHeader(const std::string& fileName) {
   Clear();
-  TMyStream stream(fileName);
+  TMyStream stream(fileName, file_);
   ReadHead(stream);
 }
 
 void TFileLoader::Read(const std::string& fileName) {
   Clear();
-  TMyStream stream(fileName);
+  TMyStream stream(fileName, file_);
   ReadHead(stream);
 
   const int32_t k = stream.ReadInteger();
@@ -63,14 +60,11 @@ void TFileLoader::Read(const std::string& fileName) {
   const int32_t m = stream.ReadInteger();
   if (m < 2) throw Error("Damaged scene file: " + std::to_string(m) + " area mask words (at least 2)");
   if (m > stream.Remaining() / 4) throw Error("Read beyond end of file");
-  std::vector<uint8_t> words(static_cast<size_t>(m) * 4);
-  stream.ReadBuffer(words.data(), static_cast<int64_t>(words.size()));
+  const uint8_t* words = stream.ReadSpan(int64_t{m} * 4).data();
   mask_.resize(static_cast<size_t>(m));
-  for (size_t i = 0; i < mask_.size(); ++i) {
-    mask_[i] = LoadLe32(words.data() + i * 4);
-  }
+  for (size_t i = 0; i < mask_.size(); ++i) mask_[i] = LoadLe32(words + i * 4);
 
-  ReadPicture(stream, background_);
+  background_ = ReadPicture(stream);
   legacy_sound_ = ReadText(stream);
   stream.ReadBuffer(weather_.data(), static_cast<int64_t>(weather_.size()));
 

@@ -2,28 +2,36 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "image/bitmap32.h"
+#include "scene/my_stream.h"
 #include "scene/sound_record.h"
 #include "scene/wave_param.h"
 #include "scene/weather_param.h"
 
 namespace kv {
 
-class TMyStream;
-
 // Reads one scene file (.KVP) into its members. Read takes the whole file,
 // ReadHeader stops after the preview picture. Errors are kv::Error with the
 // system's texts ("Incorrect Project File!", "Read beyond end of file",
 // "JPEG error #N", "Scan line index out of range") or, for data the
 // authoring tool never writes (negative lengths, more than 4 areas, ...), a
-// "Damaged scene file: ..." text. The JPEG pictures are decoded on first use.
+// "Damaged scene file: ..." text. The JPEG pictures are decoded on first use,
+// straight from the bytes read of the file.
 class TFileLoader {
  public:
   static constexpr const char* kSignature = "KV060697";
   static constexpr int32_t kMaxAreas = 4;
+
+  TFileLoader() = default;
+  // The pictures are views into the loader's own copy of the file.
+  TFileLoader(const TFileLoader&) = delete;
+  TFileLoader& operator=(const TFileLoader&) = delete;
+  TFileLoader(TFileLoader&&) = default;
+  TFileLoader& operator=(TFileLoader&&) = default;
 
   void Read(const std::string& fileName);
   void ReadHeader(const std::string& fileName);
@@ -43,8 +51,8 @@ class TFileLoader {
   const std::string& TrailerText() const { return trailer_text_; }
 
   const std::vector<int32_t>& MaskWords() const { return mask_; }
-  const std::vector<uint8_t>& PreviewJpeg() const { return preview_; }
-  const std::vector<uint8_t>& BackgroundJpeg() const { return background_; }
+  std::span<const uint8_t> PreviewJpeg() const { return preview_; }
+  std::span<const uint8_t> BackgroundJpeg() const { return background_; }
   // True when the file had the eight sound slots after the weather record.
   bool HasSoundSlots() const { return has_sound_slots_; }
 
@@ -52,9 +60,10 @@ class TFileLoader {
   void Clear();
   void ReadHead(TMyStream& stream);
 
+  TMyStream::Bytes file_;  // what was read of the file
   std::vector<int32_t> mask_;
-  std::vector<uint8_t> background_;
-  std::vector<uint8_t> preview_;
+  std::span<const uint8_t> background_;
+  std::span<const uint8_t> preview_;
   std::array<uint8_t, TWeatherParam::kRecordSize> weather_{};
   std::array<TWaveParam, 4> areas_{};
   std::array<uint8_t, TSoundRecord::kRecordSize * TSoundRecord::kSlotCount> sounds_{};

@@ -1,11 +1,15 @@
 #include <benchmark/benchmark.h>
+#include <turbojpeg.h>
 
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
+#include <vector>
 
 #include "image/jpeg_codec.h"
+#include "scene/area_colors.h"
 #include "scene/area_mask.h"
 #include "scene/project.h"
 #include "scene/scene_writer.h"
@@ -13,6 +17,13 @@
 namespace kv {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+double NsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+}
+
+// A 1024 x 768 scene: a busy background, a small preview, four areas.
 struct Fixture {
   SceneFileData data;
   std::string path;
@@ -33,36 +44,59 @@ struct Fixture {
   ~Fixture() { std::filesystem::remove(path); }
 };
 
+// The bare library decode: one decoder handle, output memory allocated and
+// touched beforehand, nothing but the header and the pixels.
+class BareDecoder {
+ public:
+  BareDecoder() : handle_(tjInitDecompress()) {}
+  ~BareDecoder() { tjDestroy(handle_); }
+  void Decode(const std::vector<uint8_t>& jpeg, std::vector<uint32_t>& out) {
+    int w = 0, h = 0, sub = 0, cs = 0;
+    tjDecompressHeader3(handle_, jpeg.data(), jpeg.size(), &w, &h, &sub, &cs);
+    out.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    tjDecompress2(handle_, jpeg.data(), jpeg.size(), reinterpret_cast<unsigned char*>(out.data()), w, w * 4, h,
+                  TJPF_BGRA, 0);
+  }
+
+ private:
+  tjhandle handle_;
+};
+
+// TProject::LoadFromFile as the show calls it: a new scene object for every
+// file, the previous one dropped. Each iteration also times the bare decode
+// of the file's two JPEG streams and a memcpy of the 1024 x 768 frame, so
+// the ratios compare runs made under the same load of the machine.
 void BM_LoadScene1024(benchmark::State& state) {
   Fixture f;
-  // The bare decode of the two JPEG streams, and a memcpy of the frame.
-  Bitmap32 out;
-  constexpr int kRuns = 20;
-  auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < kRuns; ++i) {
-    DecodeJpeg(f.data.BackgroundJpeg, out);
-    DecodeJpeg(f.data.PreviewJpeg, out);
-  }
-  const double decodeNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / kRuns;
+  BareDecoder bare;
+  std::vector<uint32_t> background(1024 * 768), preview(160 * 120);
+  bare.Decode(f.data.BackgroundJpeg, background);
   std::vector<uint32_t> a(1024 * 768, 1), b(1024 * 768);
-  t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < kRuns; ++i) {
+  double loadNs = 0;
+  double decodeNs = 0;
+  double copyNs = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    bare.Decode(f.data.BackgroundJpeg, background);
+    bare.Decode(f.data.PreviewJpeg, preview);
+    decodeNs += NsSince(t0);
+    t0 = Clock::now();
     std::memcpy(b.data(), a.data(), a.size() * 4);
     benchmark::DoNotOptimize(b.data());
+    copyNs += NsSince(t0);
+    t0 = Clock::now();
+    auto scene = std::make_unique<TProject>();
+    if (!scene->LoadFromFile(f.path)) state.SkipWithError(scene->LastError().c_str());
+    scene.reset();
+    loadNs += NsSince(t0);
   }
-  const double copyNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / kRuns;
-  TProject p;
-  double totalNs = 0;
-  for (auto _ : state) {
-    t0 = std::chrono::steady_clock::now();
-    if (!p.LoadFromFile(f.path)) state.SkipWithError(p.LastError().c_str());
-    totalNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-  }
-  const double perLoad = totalNs / static_cast<double>(state.iterations());
-  state.counters["ratio_to_decode"] = perLoad / decodeNs;
-  state.counters["ratio_to_memcpy"] = perLoad / copyNs;
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["load_ms"] = loadNs / n / 1e6;
+  state.counters["decode_ms"] = decodeNs / n / 1e6;
+  state.counters["ratio_to_decode"] = loadNs / decodeNs;
+  state.counters["ratio_to_memcpy"] = loadNs / copyNs;
 }
-BENCHMARK(BM_LoadScene1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScene1024)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 }  // namespace kv
