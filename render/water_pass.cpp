@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 #include "base/rounding.h"
@@ -12,6 +13,136 @@ namespace {
 constexpr double kDegree = std::numbers::pi / 180.0;
 
 inline int64_t Clamp64(int64_t v, int64_t hi) { return v < 0 ? 0 : (v > hi ? hi : v); }
+
+// The pictures one pass reads and writes, as flat row-major arrays.
+struct TPassPictures {
+  int32_t w = 0;
+  int32_t h = 0;
+  const int16_t* area = nullptr;
+  const uint32_t* src = nullptr;
+  uint32_t* dst = nullptr;
+  uint32_t* copy = nullptr;  // receives every pixel written to dst, or null
+};
+
+// The displacement of one area on one row, and the column jitter of that area.
+struct TRowWave {
+  int16_t k = 0;
+  int64_t shiftX = 0;
+  int64_t shiftY = 0;
+  const int32_t* jitter = nullptr;
+  int32_t minJitter = 0;
+  int32_t maxJitter = 0;
+};
+
+template <bool kCopy>
+inline void Write(const TPassPictures& p, size_t at, uint32_t value) {
+  p.dst[at] = value;
+  if constexpr (kCopy) p.copy[at] = value;
+}
+
+// The pass as defined, pixel by pixel, for the pixels of area wave.k in
+// columns [x0, x1) of row y; handles every clamp.
+template <bool kCopy>
+void PixelByPixel(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t x0, int32_t x1) {
+  const int64_t w = p.w;
+  const int64_t maxX = w - 1;
+  const int64_t maxY = p.h - 1;
+  const int16_t* row = p.area + static_cast<size_t>(y) * p.w;
+  for (int32_t x = x0; x < x1; ++x) {
+    if (row[x] != wave.k) continue;
+    const int64_t up = static_cast<int64_t>(y) - wave.jitter[x];
+    const int64_t dstY = Clamp64(up, maxY);
+    const int64_t srcY = Clamp64(up + wave.shiftY, maxY);
+    const int64_t srcX = Clamp64(x + wave.shiftX, maxX);
+    if (p.area[dstY * w + srcX] == wave.k && p.area[srcY * w + srcX] == wave.k) {
+      Write<kCopy>(p, static_cast<size_t>(dstY * w + x), p.src[srcY * w + srcX]);
+    }
+  }
+}
+
+// n pixels of one area k: dst[i] = src[i] where here[i], there[i] and
+// source[i] are k (and, with kJitter, jitter[i] is r); copy follows dst.
+// Written without branches so that it vectorises.
+template <bool kCopy, bool kJitter>
+void MaskedCopy(const int16_t* __restrict here, const int16_t* __restrict there,
+                const int16_t* __restrict source, const int32_t* __restrict jitter, int32_t r, int16_t k,
+                const uint32_t* __restrict src, uint32_t* __restrict dst, uint32_t* __restrict copy, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    uint32_t take = static_cast<uint32_t>((here[i] == k) & (there[i] == k) & (source[i] == k));
+    if constexpr (kJitter) take &= static_cast<uint32_t>(jitter[i] == r);
+    const uint32_t mask = 0u - take;
+    const uint32_t value = (src[i] & mask) | (dst[i] & ~mask);
+    dst[i] = value;
+    if constexpr (kCopy) copy[i] = value;
+  }
+}
+
+// Columns [x0, x1) of row y, where the source column x + shiftX lies inside
+// the picture, for the columns whose jitter is r: the destination row y - r
+// and the source row are the same for all of them, so this is one masked,
+// shifted row copy. Without jitter (kJitter false, r 0) the source row is
+// clamped; with jitter both rows must lie inside the picture.
+template <bool kCopy, bool kJitter>
+void ShiftedRow(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t r, int32_t x0, int32_t x1) {
+  const int64_t w = p.w;
+  const int64_t dstY = static_cast<int64_t>(y) - r;
+  const int64_t srcY = Clamp64(dstY + wave.shiftY, p.h - 1);
+  const size_t here = static_cast<size_t>(y * w + x0);
+  const size_t at = static_cast<size_t>(dstY * w + x0);
+  const size_t there = static_cast<size_t>(dstY * w + x0 + wave.shiftX);
+  const size_t from = static_cast<size_t>(srcY * w + x0 + wave.shiftX);
+  MaskedCopy<kCopy, kJitter>(p.area + here, p.area + there, p.area + from, wave.jitter + x0, r, wave.k, p.src + from,
+                             p.dst + at, kCopy ? p.copy + at : nullptr, x1 - x0);
+}
+
+// Columns [x0, x1) of row y for an area with jitter, where no row and no
+// column needs clamping, pixel by pixel.
+template <bool kCopy>
+void JitteredRow(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t x0, int32_t x1) {
+  const ptrdiff_t w = p.w;
+  const ptrdiff_t row = static_cast<ptrdiff_t>(y) * w;
+  const ptrdiff_t sourceRows = static_cast<ptrdiff_t>(wave.shiftY) * w;
+  const ptrdiff_t shiftX = static_cast<ptrdiff_t>(wave.shiftX);
+  const int16_t* here = p.area + row;
+  const int16_t k = wave.k;
+  for (int32_t x = x0; x < x1; ++x) {
+    if (here[x] != k) continue;
+    const ptrdiff_t at = row + x - static_cast<ptrdiff_t>(wave.jitter[x]) * w;
+    const ptrdiff_t from = at + sourceRows + shiftX;
+    if (p.area[at + shiftX] == k && p.area[from] == k) Write<kCopy>(p, static_cast<size_t>(at), p.src[from]);
+  }
+}
+
+// Up to this many distinct jitter values a row goes as one masked copy per
+// value; beyond, pixel by pixel.
+constexpr int32_t kMaxJitterCopies = 8;
+
+// Area wave.k on row y over its span [x0, x1). The interior columns, whose
+// source column needs no clamping, take a fast path when the rows need no
+// clamping either; the rest goes pixel by pixel.
+template <bool kCopy>
+void AreaRow(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t x0, int32_t x1) {
+  const int32_t lo = static_cast<int32_t>(std::clamp<int64_t>(-wave.shiftX, x0, x1));
+  const int32_t hi = static_cast<int32_t>(std::clamp<int64_t>(p.w - wave.shiftX, lo, x1));
+  const bool still = wave.minJitter == 0 && wave.maxJitter == 0;
+  const int64_t topRow = static_cast<int64_t>(y) - wave.maxJitter;
+  const int64_t bottomRow = static_cast<int64_t>(y) - wave.minJitter;
+  const bool rowsInside =
+      topRow >= 0 && bottomRow < p.h && topRow + wave.shiftY >= 0 && bottomRow + wave.shiftY < p.h;
+  if (lo == hi || (!still && !rowsInside)) {
+    PixelByPixel<kCopy>(p, wave, y, x0, x1);
+    return;
+  }
+  PixelByPixel<kCopy>(p, wave, y, x0, lo);
+  if (still) {
+    ShiftedRow<kCopy, false>(p, wave, y, 0, lo, hi);
+  } else if (static_cast<int64_t>(wave.maxJitter) - wave.minJitter < kMaxJitterCopies) {
+    for (int32_t r = wave.minJitter; r <= wave.maxJitter; ++r) ShiftedRow<kCopy, true>(p, wave, y, r, lo, hi);
+  } else {
+    JitteredRow<kCopy>(p, wave, y, lo, hi);
+  }
+  PixelByPixel<kCopy>(p, wave, y, hi, x1);
+}
 
 }  // namespace
 
@@ -25,20 +156,32 @@ int32_t WaveDisplacement(int64_t angle, int32_t modulus, double amplitude) {
 }
 
 void WaterPass(const TAreaMap& map, const TWaveAreas& areas, const TPhases& phase,
-               const TColumnJitter& jitter, const Bitmap32& source, Bitmap32& frame) {
+               const TColumnJitter& jitter, const Bitmap32& source, Bitmap32& frame, Bitmap32* copy) {
   const int32_t w = map.width;
   const int32_t h = map.height;
-  if (w <= 0 || h <= 0 || source.Width() != w || source.Height() != h || frame.Width() != w ||
-      frame.Height() != h) {
+  if (w <= 0 || h <= 0 || map.spans.size() != static_cast<size_t>(h) || source.Width() != w ||
+      source.Height() != h || frame.Width() != w || frame.Height() != h ||
+      (copy && (copy->Width() != w || copy->Height() != h))) {
     return;
   }
 
   std::array<bool, kWaterAreaCount> active{};
   std::array<double, kWaterAreaCount> amp{}, density{}, dAmp{}, dDensity{};
+  std::array<TRowWave, kWaterAreaCount> waves{};
+  int32_t firstRow = h;
+  int32_t lastRow = -1;
   for (int32_t k = 0; k < kWaterAreaCount; ++k) {
     const TWaveParam* a = areas[k];
     active[k] = a != nullptr && a->Period > 0 && jitter[k].size() == static_cast<size_t>(w);
     if (!active[k]) continue;
+    firstRow = std::min(firstRow, map.top[k]);
+    lastRow = std::max(lastRow, std::min(map.bottom[k], h - 1));
+    TRowWave& wave = waves[k];
+    wave.k = static_cast<int16_t>(k);
+    wave.jitter = jitter[k].data();
+    const auto [lowest, highest] = std::minmax_element(jitter[k].begin(), jitter[k].end());
+    wave.minJitter = *lowest;
+    wave.maxJitter = *highest;
     amp[k] = a->Amplitude;
     density[k] = a->WaveCount / (360.0 / a->Period);
     if (a->Perspective) {
@@ -54,41 +197,28 @@ void WaterPass(const TAreaMap& map, const TWaveAreas& areas, const TPhases& phas
     }
   }
 
-  const int16_t* const areaIndex = map.index.data();
-  const uint32_t* const src = source.Bits();
-  uint32_t* const dst = frame.Bits();
-  const int64_t maxX = w - 1;
-  const int64_t maxY = h - 1;
-  std::array<int64_t, kWaterAreaCount> shiftX{}, shiftY{};
-  std::array<const int32_t*, kWaterAreaCount> columnShift{};
-  for (int32_t k = 0; k < kWaterAreaCount; ++k) columnShift[k] = jitter[k].data();
-
-  for (int32_t y = 0; y < h; ++y) {
-    bool anyArea = false;
+  const TPassPictures pictures{w, h, map.index.data(), source.Bits(), frame.Bits(), copy ? copy->Bits() : nullptr};
+  for (int32_t y = firstRow; y <= lastRow; ++y) {
+    const std::array<TColumnSpan, kWaterAreaCount>& spans = map.spans[static_cast<size_t>(y)];
     for (int32_t k = 0; k < kWaterAreaCount; ++k) {
       if (!active[k] || !map.InRange(k, y)) continue;
-      anyArea = true;
       const TWaveParam& a = *areas[k];
       if (a.Perspective) {
         amp[k] = amp[k] + dAmp[k];
         density[k] = density[k] - 0.8 * dDensity[k];
       }
+      const TColumnSpan span = spans[static_cast<size_t>(k)];
+      if (span.begin == span.end) continue;
+      TRowWave& wave = waves[k];
       const int64_t t = WaveAngle(h, y, density[k], phase[k]);
-      shiftY[k] = a.Vertical ? WaveDisplacement(t, a.Period, amp[k]) : 0;
-      shiftX[k] = a.Horizontal ? WaveDisplacement(t, 360, amp[k]) : 0;
-    }
-    if (!anyArea) continue;
-
-    const int16_t* row = areaIndex + static_cast<size_t>(y) * w;
-    for (int32_t x = 0; x < w; ++x) {
-      const int32_t k = row[x];
-      if (k < 0 || !active[k]) continue;
-      const int64_t up = static_cast<int64_t>(y) - columnShift[k][x];
-      const int64_t dstY = Clamp64(up, maxY);
-      const int64_t srcY = Clamp64(up + shiftY[k], maxY);
-      const int64_t srcX = Clamp64(x + shiftX[k], maxX);
-      if (areaIndex[dstY * w + srcX] == k && areaIndex[srcY * w + srcX] == k) {
-        dst[dstY * w + x] = src[srcY * w + srcX];
+      wave.shiftY = a.Vertical ? WaveDisplacement(t, a.Period, amp[k]) : 0;
+      wave.shiftX = a.Horizontal ? WaveDisplacement(t, 360, amp[k]) : 0;
+      // Within one row every pixel writes its own column, so the areas of a
+      // row may go one after the other; rows stay in order.
+      if (copy) {
+        AreaRow<true>(pictures, wave, y, span.begin, span.end);
+      } else {
+        AreaRow<false>(pictures, wave, y, span.begin, span.end);
       }
     }
   }

@@ -1,6 +1,9 @@
 // TAnimEngine::Step on a 1920 x 1080 scene whose four areas cover half the
-// picture, with and without 1000 flakes or drops. Counters: the ratio to a
-// memcpy of one frame, the engine's peak heap bytes, allocations inside Step.
+// picture, with and without 1000 flakes or drops. Counters: the ratio of the
+// fastest and of the median step to the fastest memcpy of one frame (the
+// machine is shared, so the fastest shows the cost without preemption), the
+// engine's peak memory (heap plus its pictures, which come from the large
+// block allocator), allocations inside Step.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -98,6 +101,8 @@ void BM_Step(benchmark::State& state) {
   kv::TProject scene;
   BuildScene(scene, weatherKind);
   kv::ManualClock clock(1000);
+  std::vector<double> seconds;
+  seconds.reserve(1 << 16);
   const int64_t before = g_live.load();
   g_peak = before;
   kv::TAnimEngine engine(clock);
@@ -108,22 +113,29 @@ void BM_Step(benchmark::State& state) {
   clock.Advance(33);
   engine.Step();
   int64_t allocationsInStep = 0;
-  int64_t steps = 0;
-  double seconds = 0;
   for (auto _ : state) {
     clock.Advance(33);
     const int64_t allocations = g_allocations.load();
     const auto t0 = std::chrono::steady_clock::now();
     engine.Step();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     allocationsInStep += g_allocations.load() - allocations;
     benchmark::DoNotOptimize(engine.CurrentFrame().Bits());
-    ++steps;
+    if (seconds.size() < seconds.capacity()) seconds.push_back(elapsed);
   }
-  state.counters["ratio_to_memcpy"] = steps > 0 ? seconds / static_cast<double>(steps) / memcpySeconds : 0;
+  const int64_t heapPeak = g_peak.load() - before;
+  const size_t frameBytes = engine.Frame().ByteSize();
+  const size_t pictureBytes =
+      frameBytes * (1 + (engine.Reflecting() ? 1 : 0) + (engine.WeatherOn() ? 1 : 0));
+  std::sort(seconds.begin(), seconds.end());
+  const double fastest = seconds.empty() ? 0 : seconds.front();
+  const double median = seconds.empty() ? 0 : seconds[seconds.size() / 2];
+  state.counters["ratio_to_memcpy"] = fastest / memcpySeconds;
+  state.counters["median_ratio"] = median / memcpySeconds;
   state.counters["memcpy_us"] = memcpySeconds * 1e6;
   state.counters["allocs_in_step"] = static_cast<double>(allocationsInStep);
-  state.counters["engine_peak_MB"] = static_cast<double>(g_peak.load() - before) / (1024.0 * 1024.0);
+  state.counters["engine_peak_MB"] =
+      static_cast<double>(heapPeak + static_cast<int64_t>(pictureBytes)) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_Step)->Arg(0)->Arg(1)->Arg(2)->ArgName("weather")->Unit(benchmark::kMillisecond);
 
