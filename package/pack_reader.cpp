@@ -1,23 +1,33 @@
 #include "package/pack_reader.h"
 
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <unistd.h>
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
+#include <optional>
 
 #include "package/pack_marker.h"
 
 namespace kv {
 namespace {
 
-constexpr size_t kBlock = 1001;
+// The scan and the copy without a file descriptor go through a buffer this
+// large: few system calls, and few fresh pages to touch at start.
+constexpr size_t kBlock = size_t{64} << 10;
+// The most one sendfile call is asked to move.
+constexpr int64_t kMaxSendfile = int64_t{1} << 30;
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+using Block = std::unique_ptr<uint8_t[]>;
+
+Block NewBlock() { return std::make_unique_for_overwrite<uint8_t[]>(kBlock); }
 
 // A little-endian 32-bit integer, or no value when fewer than 4 bytes remain.
 bool ReadInt32(std::FILE* file, int32_t& value) {
@@ -41,29 +51,96 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
+// The index just past the byte that completes the marker in this block, with
+// the partial match carried in "match" from block to block. While no match is
+// open only the marker's first byte matters, so the scan jumps between its
+// occurrences; a byte that breaks a match is not compared with the first
+// marker byte again.
+std::optional<size_t> MarkerEnd(const uint8_t* block, size_t n, const PackMarkerBytes& marker, size_t& match) {
+  size_t i = 0;
+  while (i < n) {
+    if (match == 0) {
+      const void* hit = std::memchr(block + i, marker[0], n - i);
+      if (hit == nullptr) return std::nullopt;
+      i = static_cast<size_t>(static_cast<const uint8_t*>(hit) - block) + 1;
+      match = 1;
+      continue;
+    }
+    if (block[i++] != marker[match]) {
+      match = 0;
+    } else if (++match == marker.size()) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+enum class Copied { kDone, kWriteFailed, kUnsupported };
+
+// Moves up to "size" bytes from the container's position to "out" inside the
+// kernel, stopping at the end of the file, and leaves the container just past
+// the record (a failed write still consumes it). kUnsupported, with nothing
+// moved, when the files do not allow it.
+Copied SendRecord(std::FILE* in, int out, int64_t size) {
+  const int in_fd = ::fileno(in);
+  const off_t start = in_fd < 0 ? -1 : ftello(in);
+  if (start < 0) return Copied::kUnsupported;
+  off_t position = start;
+  Copied result = Copied::kDone;
+  int64_t left = size;
+  while (left > 0) {
+    const ssize_t n = ::sendfile(out, in_fd, &position, static_cast<size_t>(std::min(left, kMaxSendfile)));
+    if (n > 0) {
+      left -= n;
+      continue;
+    }
+    if (n == 0) break;  // end of the file
+    if (errno == EINTR) continue;
+    if ((errno == EINVAL || errno == ENOSYS) && position == start) return Copied::kUnsupported;
+    result = Copied::kWriteFailed;
+    break;
+  }
+  // Past the record even when it was cut short: reads there find nothing, as
+  // at the end of the file.
+  if (fseeko(in, start + size, SEEK_SET) != 0) return Copied::kWriteFailed;
+  return result;
+}
+
+// The same through a buffer, for a container without a file descriptor (or
+// without a target: then its bytes are only consumed).
+Copied ReadRecord(std::FILE* in, int out, int64_t size, Block& buffer) {
+  if (!buffer) buffer = NewBlock();
+  bool write_ok = true;
+  int64_t left = size;
+  while (left > 0) {
+    const size_t want = static_cast<size_t>(std::min<int64_t>(left, kBlock));
+    const size_t got = std::fread(buffer.get(), 1, want, in);
+    if (got == 0) break;
+    if (out >= 0 && write_ok) write_ok = WriteAll(out, buffer.get(), got);
+    left -= static_cast<int64_t>(got);
+  }
+  return write_ok ? Copied::kDone : Copied::kWriteFailed;
+}
+
 }  // namespace
 
 PackStart FindPackStart(std::FILE* file) {
   PackStart start;
   const PackMarkerBytes marker = PackMarker();
   if (std::fseek(file, 0, SEEK_SET) != 0) return start;
-  std::array<uint8_t, kBlock> block;
+  const Block block = NewBlock();
   int64_t position = 0;
   size_t match = 0;
   for (;;) {
-    const size_t n = std::fread(block.data(), 1, block.size(), file);
+    const size_t n = std::fread(block.get(), 1, kBlock, file);
     if (n == 0) return start;
-    for (size_t i = 0; i < n; ++i) {
-      ++position;
-      if (block[i] != marker[match]) {
-        match = 0;
-      } else if (++match == marker.size()) {
-        start.found = true;
-        start.offset = position;
-        if (fseeko(file, position, SEEK_SET) != 0 || !ReadInt32(file, start.count)) start.count = 0;
-        return start;
-      }
+    if (const auto end = MarkerEnd(block.get(), n, marker, match)) {
+      start.found = true;
+      start.offset = position + static_cast<int64_t>(*end);
+      if (fseeko(file, start.offset, SEEK_SET) != 0 || !ReadInt32(file, start.count)) start.count = 0;
+      return start;
     }
+    position += static_cast<int64_t>(n);
   }
 }
 
@@ -83,7 +160,8 @@ ExtractResult ExtractPack(std::FILE* container, const std::vector<std::string>& 
   // Just past the record count.
   if (fseeko(container, start.offset + 4, SEEK_SET) != 0) return result;
   const size_t records = std::min(static_cast<size_t>(start.count), names.size());
-  std::array<uint8_t, kBlock> chunk;
+  Block buffer;
+  bool kernel_copy = true;
   for (size_t i = 0; i < records; ++i) {
     int32_t size = 0;
     if (!ReadInt32(container, size) || size < 0) size = 0;
@@ -92,15 +170,13 @@ ExtractResult ExtractPack(std::FILE* container, const std::vector<std::string>& 
       fd = ::open(names[i].c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
       (fd < 0 ? result.failed : result.written).push_back(names[i]);
     }
-    bool write_ok = true;
-    int64_t left = size;
-    while (left > 0) {
-      const size_t want = static_cast<size_t>(std::min<int64_t>(left, kBlock));
-      const size_t got = std::fread(chunk.data(), 1, want, container);
-      if (got == 0) break;
-      if (fd >= 0 && write_ok) write_ok = WriteAll(fd, chunk.data(), got);
-      left -= static_cast<int64_t>(got);
+    Copied copied = Copied::kUnsupported;
+    if (kernel_copy && fd >= 0) {
+      copied = SendRecord(container, fd, size);
+      kernel_copy = copied != Copied::kUnsupported;
     }
+    if (copied == Copied::kUnsupported) copied = ReadRecord(container, fd, size, buffer);
+    bool write_ok = copied == Copied::kDone;
     if (fd >= 0) {
       if (::close(fd) != 0) write_ok = false;
       if (!write_ok) {

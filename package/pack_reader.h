@@ -14,7 +14,7 @@ struct PackStart {
   int32_t count = 0;   // record count read there (0 when the file ends first)
 };
 
-// Scans forward from the first byte in 1001-byte blocks for the first
+// Scans forward from the first byte in large blocks for the first
 // complete marker. A byte that breaks a partial match is not compared with
 // the marker's first byte again.
 PackStart FindPackStart(std::FILE* file);

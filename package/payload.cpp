@@ -10,10 +10,11 @@ namespace kv {
 bool HasPayload(const std::string& program) { return FindPackStart(program).found; }
 
 UnpackedPayload ExtractPayload(const std::string& program, const std::string& folder) {
-  if (!HasPayload(program)) throw Error("No screensaver payload found in " + program);
   UnpackedPayload out;
   const ExtractResult records = ExtractPack(
       program, {folder + kSettingsPackName, folder + kMediaListName, folder + kMediaPackName, folder + kFormFileName});
+  // Nothing is written without a marker.
+  if (!records.found) throw Error("No screensaver payload found in " + program);
   out.written = records.written;
   out.failed = records.failed;
 

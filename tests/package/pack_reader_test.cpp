@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
+
 #include "tests/package/pack_fixture.h"
 
 namespace kv {
@@ -54,17 +57,66 @@ TEST(FindPackStart, ScanWithRestart) {
 
 TEST(FindPackStart, MissingFileIsNotFound) { EXPECT_FALSE(FindPackStart("/nonexistent/kv/c.bin").found); }
 
-class ExtractPackTest : public ::testing::Test {
+TEST(FindPackStart, LargeBlockBoundaries) {
+  constexpr size_t kBlock = 64 << 10;
+  const std::string k = kMarker.substr(0, 1);
+  const std::vector<ScanCase> cases = {
+      {"split across the first block boundary", std::string(kBlock - 6, 'x') + kMarker + Le32(2), true,
+       static_cast<int64_t>(kBlock + 7), 2},
+      {"ends the first block", std::string(kBlock - 13, 'x') + kMarker + Le32(3), true,
+       static_cast<int64_t>(kBlock), 3},
+      {"starts the second block", std::string(kBlock, 'x') + kMarker + Le32(4), true,
+       static_cast<int64_t>(kBlock + 13), 4},
+      {"count split across the boundary", std::string(kBlock - 15, 'x') + kMarker + Le32(0x01020304), true,
+       static_cast<int64_t>(kBlock - 2), 0x01020304},
+      {"partial match carried over, then broken", std::string(kBlock - 5, 'x') + kMarker.substr(0, 5) + "y", false,
+       0, 0},
+      // Each first byte that breaks a match is not retried: an odd run ends
+      // in an open match, an even run does not.
+      {"odd run of first bytes", std::string(3 * kBlock + 1, k[0]) + kMarker.substr(1) + Le32(5), true,
+       static_cast<int64_t>(3 * kBlock + 13), 5},
+      {"even run of first bytes", std::string(3 * kBlock, k[0]) + kMarker.substr(1) + Le32(5), false, 0, 0},
+      {"far into the file", std::string(5 * kBlock + 123, 'x') + kMarker + Le32(6), true,
+       static_cast<int64_t>(5 * kBlock + 136), 6},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    const PackStart start = Scan(dir, c.bytes);
+    EXPECT_EQ(start.found, c.found) << c.what;
+    EXPECT_EQ(start.offset, c.offset) << c.what;
+    EXPECT_EQ(start.count, c.count) << c.what;
+  }
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// The container as a file on disk (copied by the kernel) or as a memory
+// stream without a file descriptor (copied through a buffer).
+enum class Source { kFile, kMemoryStream };
+
+class ExtractPackTest : public ::testing::TestWithParam<Source> {
  protected:
   ExtractResult Extract(const std::string& bytes, const std::vector<std::string>& names) {
-    WriteFile(dir_ / "pack.bin", bytes);
-    return ExtractPack(dir_ / "pack.bin", names);
+    if (GetParam() == Source::kFile) {
+      WriteFile(dir_ / "pack.bin", bytes);
+      return ExtractPack(dir_ / "pack.bin", names);
+    }
+    memory_ = bytes;
+    std::unique_ptr<std::FILE, FileCloser> stream(::fmemopen(memory_.data(), memory_.size(), "rb"));
+    if (!stream) return {};
+    return ExtractPack(stream.get(), names);
   }
   std::string Name(int i) const { return dir_ / ("out" + std::to_string(i)); }
   TempDir dir_;
+  std::string memory_;
 };
 
-TEST_F(ExtractPackTest, RecordsOfChunkBoundarySizes) {
+INSTANTIATE_TEST_SUITE_P(Sources, ExtractPackTest, ::testing::Values(Source::kFile, Source::kMemoryStream),
+                         [](const auto& info) { return info.param == Source::kFile ? "File" : "MemoryStream"; });
+
+TEST_P(ExtractPackTest, RecordsOfChunkBoundarySizes) {
   const std::vector<std::string> records = {"", std::string(1001, 'a'), std::string(1002, 'b'), "xyz"};
   const auto result = Extract("program image" + Container(records), {Name(0), Name(1), Name(2), Name(3)});
   EXPECT_TRUE(result.found);
@@ -72,7 +124,7 @@ TEST_F(ExtractPackTest, RecordsOfChunkBoundarySizes) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(ReadFile(Name(i)), records[static_cast<size_t>(i)]) << i;
 }
 
-TEST_F(ExtractPackTest, FewerOrMoreRecordsThanNames) {
+TEST_P(ExtractPackTest, FewerOrMoreRecordsThanNames) {
   Extract(Container({"1", "2"}), {Name(0), Name(1), Name(2)});
   EXPECT_EQ(ReadFile(Name(1)), "2");
   EXPECT_FALSE(testing::Exists(Name(2)));
@@ -82,7 +134,7 @@ TEST_F(ExtractPackTest, FewerOrMoreRecordsThanNames) {
   EXPECT_EQ(result.written, std::vector<std::string>{Name(5)});
 }
 
-TEST_F(ExtractPackTest, NoMarkerOrNoRecordsWritesNothing) {
+TEST_P(ExtractPackTest, NoMarkerOrNoRecordsWritesNothing) {
   for (const std::string& bytes : {std::string("no marker here"), kMarker + Le32(0), kMarker + Le32(-1)}) {
     const auto result = Extract(bytes, {Name(0)});
     EXPECT_TRUE(result.written.empty());
@@ -90,7 +142,7 @@ TEST_F(ExtractPackTest, NoMarkerOrNoRecordsWritesNothing) {
   }
 }
 
-TEST_F(ExtractPackTest, RecordCutShortByTheEndOfTheFile) {
+TEST_P(ExtractPackTest, RecordCutShortByTheEndOfTheFile) {
   // Count 3, record 1 claims 10 bytes but only 4 follow.
   const auto result = Extract(kMarker + Le32(3) + Le32(10) + "abcd", {Name(0), Name(1), Name(2), Name(3)});
   EXPECT_EQ(ReadFile(Name(0)), "abcd");
@@ -100,7 +152,7 @@ TEST_F(ExtractPackTest, RecordCutShortByTheEndOfTheFile) {
   EXPECT_EQ(result.written.size(), 3u);
 }
 
-TEST_F(ExtractPackTest, SkippedOrUncreatableTargetsStillConsumeTheirRecord) {
+TEST_P(ExtractPackTest, SkippedOrUncreatableTargetsStillConsumeTheirRecord) {
   const std::string bad = dir_ / "missing-folder/x";
   const auto result = Extract(Container({"first", "second", "third"}), {"", bad, Name(2)});
   EXPECT_EQ(ReadFile(Name(2)), "third");
@@ -108,7 +160,29 @@ TEST_F(ExtractPackTest, SkippedOrUncreatableTargetsStillConsumeTheirRecord) {
   EXPECT_EQ(result.written, std::vector<std::string>{Name(2)});
 }
 
-TEST_F(ExtractPackTest, OverwritesFilesButNotThroughSymlinks) {
+TEST_P(ExtractPackTest, RecordsLargerThanABlock) {
+  constexpr size_t kBlock = 64 << 10;
+  std::vector<std::string> records;
+  for (const size_t size : {kBlock - 1, kBlock, kBlock + 1, 3 * kBlock + 17, size_t{2} << 20}) {
+    std::string r(size, '\0');
+    for (size_t i = 0; i < size; ++i) r[i] = static_cast<char>((i * 2654435761u) >> 11);
+    records.push_back(std::move(r));
+  }
+  const auto result = Extract(std::string(kBlock + 5, 'p') + Container(records) + "trailing",
+                              {Name(0), Name(1), "", Name(3), Name(4)});
+  EXPECT_EQ(result.written.size(), 4u);
+  for (const int i : {0, 1, 3, 4}) EXPECT_TRUE(ReadFile(Name(i)) == records[static_cast<size_t>(i)]) << i;
+}
+
+TEST_P(ExtractPackTest, LargeRecordCutShortByTheEndOfTheFile) {
+  const std::string bytes(100000, 'z');
+  const auto result = Extract(kMarker + Le32(2) + Le32(200000) + bytes, {Name(0), Name(1)});
+  EXPECT_TRUE(ReadFile(Name(0)) == bytes);
+  EXPECT_EQ(ReadFile(Name(1)), "");
+  EXPECT_EQ(result.written.size(), 2u);
+}
+
+TEST_P(ExtractPackTest, OverwritesFilesButNotThroughSymlinks) {
   WriteFile(Name(0), "an old and longer content");
   WriteFile(dir_ / "victim", "keep");
   std::filesystem::create_symlink(dir_ / "victim", Name(1));
