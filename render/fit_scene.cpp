@@ -28,12 +28,15 @@ void FitScene(bool proportional, TProject& scene, int32_t width, int32_t height)
     area.ColumnJitter = RoundHalfEven(static_cast<double>(height) / bgH * area.ColumnJitter);
   }
 
-  Bitmap32 background(width, height);
+  // Both resizes write every target pixel.
+  Bitmap32 background;
+  background.SetSizeForOverwrite(width, height);
   SmoothResize(scene.Background, background);
   scene.Background = std::move(background);
 
   if (!scene.AreaMask.Empty()) {
-    Bitmap32 mask(width, height, 0);
+    Bitmap32 mask;
+    mask.SetSizeForOverwrite(width, height);
     StretchToFit(scene.AreaMask, mask);
     scene.AreaMask = std::move(mask);
   }

@@ -4,18 +4,29 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kv {
 namespace {
 
+// Every blend here is, per 8-bit channel, (a * (256 - w) + b * w + 128) >> 8
+// with w in 0..256, computed as a * 256 + (b - a) * w + 128: in 16-bit lanes
+// the wrap-around of the middle terms cancels out, as the result fits.
+inline uint32_t BlendChannel(uint32_t a, uint32_t b, uint32_t w) {
+  return (a * 256 + (b - a) * w + 128) >> 8 & 0xFFu;
+}
+
 // One output coordinate: the lower source index, the upper one and the
-// weight (0..256) of the upper.
+// weight (0..256) of the upper. The source position of the output pixel
+// centre is taken in 24.8 fixed point.
 struct Tap {
   int32_t lo;
   int32_t hi;
   uint32_t weight;
 };
 
-// Source positions of the output pixel centres, in 24.8 fixed point.
 std::vector<Tap> Taps(int32_t sourceSize, int32_t targetSize) {
   std::vector<Tap> taps(static_cast<size_t>(targetSize));
   for (int32_t i = 0; i < targetSize; ++i) {
@@ -27,20 +38,89 @@ std::vector<Tap> Taps(int32_t sourceSize, int32_t targetSize) {
   return taps;
 }
 
-// a * (256 - w) + b * w, per channel, rounded; red/blue and green/alpha pairs
-// are done two channels at a time.
-inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
-  const uint32_t iw = 256 - w;
-  const uint32_t rb = (((a & 0x00FF00FFu) * iw + (b & 0x00FF00FFu) * w + 0x00800080u) >> 8) & 0x00FF00FFu;
-  const uint32_t g = ((((a >> 8) & 0x000000FFu) * iw + ((b >> 8) & 0x000000FFu) * w + 0x80u)) & 0x0000FF00u;
-  return rb | g;
+// The horizontal taps as pairs of neighbours: column `left[x]` and the next
+// one, the next weighted by weight[4 x .. 4 x + 3] (once per channel). A tap
+// on the last column becomes its left neighbour with weight 256, the same
+// value; a source one pixel wide has no neighbour (next = 0).
+struct Columns {
+  std::vector<int32_t> left;
+  std::vector<uint16_t> weight;
+  int32_t next = 1;
+};
+
+Columns ColumnPairs(int32_t sourceWidth, int32_t targetWidth) {
+  Columns c;
+  c.next = sourceWidth > 1 ? 1 : 0;
+  c.left.resize(static_cast<size_t>(targetWidth));
+  c.weight.resize(static_cast<size_t>(targetWidth) * 4);
+  const std::vector<Tap> taps = Taps(sourceWidth, targetWidth);
+  for (size_t x = 0; x < taps.size(); ++x) {
+    Tap t = taps[x];
+    if (t.lo == t.hi && c.next == 1) t = {t.lo - 1, t.lo, 256};
+    c.left[x] = t.lo;
+    std::fill_n(c.weight.data() + 4 * x, 4, static_cast<uint16_t>(t.weight));
+  }
+  return c;
 }
 
-void HorizontalPass(const uint32_t* src, const std::vector<Tap>& taps, uint32_t* out) {
-  const size_t n = taps.size();
-  for (size_t x = 0; x < n; ++x) {
-    const Tap& t = taps[x];
-    out[x] = Lerp(src[t.lo], src[t.hi], t.weight);
+// One source row scaled to the target width: four 16-bit channels a pixel.
+void ScaleRow(const uint32_t* __restrict src, const Columns& c, uint16_t* __restrict out) {
+  const auto width = static_cast<int32_t>(c.left.size());
+  const int32_t* left = c.left.data();
+  const uint16_t* weight = c.weight.data();
+  int32_t x = 0;
+#if defined(__SSE2__)
+  if (c.next == 1) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(128);
+    for (; x + 2 <= width; x += 2) {
+      // Pixels left and left + 1 of two output columns, widened to 16 bits.
+      const __m128i p0 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + left[x])), zero);
+      const __m128i p1 =
+          _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + left[x + 1])), zero);
+      const __m128i a = _mm_unpacklo_epi64(p0, p1);
+      const __m128i b = _mm_unpackhi_epi64(p0, p1);
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + 4 * x));
+      __m128i s = _mm_add_epi16(_mm_slli_epi16(a, 8), _mm_mullo_epi16(_mm_sub_epi16(b, a), w));
+      s = _mm_srli_epi16(_mm_add_epi16(s, half), 8);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), s);
+    }
+  }
+#endif
+  for (; x < width; ++x) {
+    const uint32_t a = src[left[x]];
+    const uint32_t b = src[left[x] + c.next];
+    const uint32_t w = weight[4 * x];
+    for (int shift = 0, k = 0; k < 4; shift += 8, ++k) {
+      out[4 * x + k] = static_cast<uint16_t>(BlendChannel(a >> shift & 0xFFu, b >> shift & 0xFFu, w));
+    }
+  }
+}
+
+// Two scaled rows blended with the row weight into opaque output pixels.
+void BlendRows(const uint16_t* __restrict a, const uint16_t* __restrict b, uint32_t w, uint32_t* __restrict out,
+               int32_t width) {
+  int32_t x = 0;
+#if defined(__SSE2__)
+  const __m128i half = _mm_set1_epi16(128);
+  const __m128i weight = _mm_set1_epi16(static_cast<int16_t>(w));
+  const __m128i opaque = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  for (; x + 4 <= width; x += 4) {
+    const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 4 * x));
+    const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 4 * x + 8));
+    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 4 * x));
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 4 * x + 8));
+    __m128i s0 = _mm_add_epi16(_mm_slli_epi16(a0, 8), _mm_mullo_epi16(_mm_sub_epi16(b0, a0), weight));
+    __m128i s1 = _mm_add_epi16(_mm_slli_epi16(a1, 8), _mm_mullo_epi16(_mm_sub_epi16(b1, a1), weight));
+    s0 = _mm_srli_epi16(_mm_add_epi16(s0, half), 8);
+    s1 = _mm_srli_epi16(_mm_add_epi16(s1, half), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(_mm_packus_epi16(s0, s1), opaque));
+  }
+#endif
+  for (; x < width; ++x) {
+    uint32_t pixel = 0xFF000000u;
+    for (int k = 0; k < 3; ++k) pixel |= BlendChannel(a[4 * x + k], b[4 * x + k], w) << (8 * k);
+    out[x] = pixel;
   }
 }
 
@@ -50,12 +130,12 @@ void SmoothResize(const Bitmap32& source, Bitmap32& target) {
   if (source.Empty() || target.Empty()) return;
   const int32_t width = target.Width();
   const int32_t height = target.Height();
-  const std::vector<Tap> columns = Taps(source.Width(), width);
+  const Columns columns = ColumnPairs(source.Width(), width);
   const std::vector<Tap> rows = Taps(source.Height(), height);
 
   // Two horizontally scaled source rows, reused while the output moves down.
-  std::vector<uint32_t> upper(static_cast<size_t>(width));
-  std::vector<uint32_t> lower(static_cast<size_t>(width));
+  std::vector<uint16_t> upper(static_cast<size_t>(width) * 4);
+  std::vector<uint16_t> lower(static_cast<size_t>(width) * 4);
   int32_t upperRow = -1;
   int32_t lowerRow = -1;
   for (int32_t y = 0; y < height; ++y) {
@@ -65,19 +145,15 @@ void SmoothResize(const Bitmap32& source, Bitmap32& target) {
         std::swap(upper, lower);
         std::swap(upperRow, lowerRow);
       } else {
-        HorizontalPass(source.Row(r.lo), columns, upper.data());
+        ScaleRow(source.Row(r.lo), columns, upper.data());
         upperRow = r.lo;
       }
     }
     if (r.hi != lowerRow) {
-      HorizontalPass(source.Row(r.hi), columns, lower.data());
+      ScaleRow(source.Row(r.hi), columns, lower.data());
       lowerRow = r.hi;
     }
-    uint32_t* out = target.Row(y);
-    const uint32_t* a = upper.data();
-    const uint32_t* b = lower.data();
-    const uint32_t w = r.weight;
-    for (int32_t x = 0; x < width; ++x) out[x] = Lerp(a[x], b[x], w) | 0xFF000000u;
+    BlendRows(upper.data(), lower.data(), r.weight, target.Row(y), width);
   }
 }
 

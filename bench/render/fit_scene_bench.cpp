@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
+#include <time.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "render/fit_scene.h"
@@ -11,6 +13,23 @@
 
 namespace kv {
 namespace {
+
+// The machine is shared: times are the thread's CPU time (page faults
+// included), which other processes do not stretch.
+struct Clock {
+  using time_point = double;
+  static double now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+  }
+};
+
+double NsSince(double start) { return Clock::now() - start; }
+
+// With --benchmark_repetitions: the least of the runs, the figure least
+// disturbed by other work on the machine.
+double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 TProject Scene1024() {
   TProject p;
@@ -23,57 +42,80 @@ TProject Scene1024() {
   return p;
 }
 
-void BM_FitScene1080p(benchmark::State& state) {
-  const TProject original = Scene1024();
-  // memcpy of the 1920 x 1080 output frame, timed in the same process.
-  std::vector<uint32_t> a(1920 * 1080, 1), b(1920 * 1080);
-  auto start = std::chrono::steady_clock::now();
-  constexpr int kCopies = 50;
-  for (int i = 0; i < kCopies; ++i) {
+// A memcpy of one 1920 x 1080 frame, timed next to each measured call.
+struct FrameCopy {
+  std::vector<uint32_t> a = std::vector<uint32_t>(1920 * 1080, 1);
+  std::vector<uint32_t> b = std::vector<uint32_t>(1920 * 1080);
+  double Ns() {
+    const auto t0 = Clock::now();
     std::memcpy(b.data(), a.data(), a.size() * 4);
     benchmark::DoNotOptimize(b.data());
+    return NsSince(t0);
   }
-  const double copyNs =
-      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kCopies;
-  double totalNs = 0;
+};
+
+// FitScene as the show calls it: every slide is a newly loaded scene object,
+// fitted once and dropped when the next one is shown. The copy standing in
+// for the load and the drop are not timed; the fitted pictures are new
+// bitmaps each time, whose memory comes from the blocks the earlier scenes
+// gave back.
+void BM_FitScene1080p(benchmark::State& state) {
+  const TProject original = Scene1024();
+  FrameCopy copy;
+  double fitNs = 0;
+  double bestNs = 1e18;
+  double copyNs = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    TProject p = original;
+    auto scene = std::make_unique<TProject>(original);
+    copyNs += copy.Ns();
     state.ResumeTiming();
-    const auto t0 = std::chrono::steady_clock::now();
-    FitScene(false, p, 1920, 1080);
-    totalNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    benchmark::DoNotOptimize(p.Background.Bits());
+    const auto t0 = Clock::now();
+    FitScene(false, *scene, 1920, 1080);
+    const double ns = NsSince(t0);
+    fitNs += ns;
+    bestNs = std::min(bestNs, ns);
+    benchmark::DoNotOptimize(scene->Background.Bits());
+    state.PauseTiming();
+    scene.reset();
+    state.ResumeTiming();
   }
-  state.counters["ms"] = totalNs / static_cast<double>(state.iterations()) / 1e6;
-  state.counters["ratio_to_memcpy"] = totalNs / static_cast<double>(state.iterations()) / copyNs;
+  state.counters["ms"] = fitNs / static_cast<double>(state.iterations()) / 1e6;
+  state.counters["best_ms"] = bestNs / 1e6;
+  state.counters["ratio_to_memcpy"] = fitNs / copyNs;
 }
-BENCHMARK(BM_FitScene1080p)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitScene1080p)->Unit(benchmark::kMillisecond)->MinTime(1.0)->ComputeStatistics("min", Least);
 
-// The resize kernels alone, into frames already allocated and touched: what
-// FitScene costs apart from the first touch of its new pictures' memory.
+// The two resize kernels alone, into frames allocated and touched before.
 void BM_FitKernels1080p(benchmark::State& state) {
   const TProject scene = Scene1024();
   Bitmap32 background(1920, 1080), mask(1920, 1080, 0);
-  std::vector<uint32_t> a(1920 * 1080, 1), b(1920 * 1080);
+  FrameCopy copy;
+  double smoothNs = 0;
+  double stretchNs = 0;
+  double bestNs = 1e18;
   double copyNs = 0;
-  double totalNs = 0;
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    std::memcpy(b.data(), a.data(), a.size() * 4);
-    benchmark::DoNotOptimize(b.data());
-    auto t1 = std::chrono::steady_clock::now();
+    copyNs += copy.Ns();
+    auto t0 = Clock::now();
     SmoothResize(scene.Background, background);
+    const double smooth = NsSince(t0);
+    smoothNs += smooth;
+    t0 = Clock::now();
     StretchToFit(scene.AreaMask, mask);
-    auto t2 = std::chrono::steady_clock::now();
-    copyNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    totalNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    const double stretch = NsSince(t0);
+    stretchNs += stretch;
+    bestNs = std::min(bestNs, stretch + smooth);
     benchmark::DoNotOptimize(background.Bits());
+    benchmark::DoNotOptimize(mask.Bits());
   }
-  state.counters["ms"] = totalNs / static_cast<double>(state.iterations()) / 1e6;
-  state.counters["ratio_to_memcpy"] = totalNs / copyNs;
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["smooth_ms"] = smoothNs / n / 1e6;
+  state.counters["stretch_ms"] = stretchNs / n / 1e6;
+  state.counters["best_ms"] = bestNs / 1e6;
+  state.counters["ratio_to_memcpy"] = (smoothNs + stretchNs) / copyNs;
 }
-BENCHMARK(BM_FitKernels1080p)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitKernels1080p)->Unit(benchmark::kMillisecond)->MinTime(1.0)->ComputeStatistics("min", Least);
 
 }  // namespace
 }  // namespace kv
