@@ -21,6 +21,7 @@ void BuildAreaMap(const Bitmap32& mask, int32_t width, int32_t height, TAreaMap&
     const uint32_t* m = mask.Row(y);
     int16_t* out = map.index.data() + static_cast<size_t>(y) * width;
     std::array<TColumnSpan, kWaterAreaCount>& spans = map.spans[static_cast<size_t>(y)];
+    std::array<int32_t, kWaterAreaCount> pixels{};
     for (int32_t x = 0; x < columns; ++x) {
       const int32_t i = AreaIndexOf(m[x]);
       if (i > 0) {
@@ -29,8 +30,12 @@ void BuildAreaMap(const Bitmap32& mask, int32_t width, int32_t height, TAreaMap&
         TColumnSpan& span = spans[static_cast<size_t>(i - 1)];
         if (span.begin == span.end) span.begin = x;
         span.end = x + 1;
+        ++pixels[static_cast<size_t>(i - 1)];
       }
       out[x] = static_cast<int16_t>(i - 1);
+    }
+    for (size_t k = 0; k < spans.size(); ++k) {
+      spans[k].solid = pixels[k] > 0 && pixels[k] == spans[k].end - spans[k].begin;
     }
   }
 }

@@ -10,10 +10,12 @@ namespace kv {
 
 inline constexpr int32_t kWaterAreaCount = 4;
 
-// Columns [begin, end) of one row; empty when begin == end.
+// Columns [begin, end) of one row; empty when begin == end. Solid when every
+// pixel of the span belongs to the area.
 struct TColumnSpan {
   int32_t begin = 0;
   int32_t end = 0;
+  bool solid = false;
 };
 
 // For every pixel of a W x H picture the water area it belongs to (0 to 3, or

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <numbers>
 
 #include "base/rounding.h"
@@ -19,6 +20,7 @@ struct TPassPictures {
   int32_t w = 0;
   int32_t h = 0;
   const int16_t* area = nullptr;
+  const std::array<TColumnSpan, kWaterAreaCount>* spans = nullptr;  // one entry per row
   const uint32_t* src = nullptr;
   uint32_t* dst = nullptr;
   uint32_t* copy = nullptr;  // receives every pixel written to dst, or null
@@ -117,9 +119,66 @@ void JitteredRow(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_
 // value; beyond, pixel by pixel.
 constexpr int32_t kMaxJitterCopies = 8;
 
+// Columns [x0, x1) of row y, where no row and no column needs clamping, with
+// every area test made per pixel.
+template <bool kCopy>
+void MaskedRange(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t x0, int32_t x1) {
+  if (x0 >= x1) return;
+  if (wave.minJitter == 0 && wave.maxJitter == 0) {
+    ShiftedRow<kCopy, false>(p, wave, y, 0, x0, x1);
+  } else if (static_cast<int64_t>(wave.maxJitter) - wave.minJitter < kMaxJitterCopies) {
+    for (int32_t r = wave.minJitter; r <= wave.maxJitter; ++r) ShiftedRow<kCopy, true>(p, wave, y, r, x0, x1);
+  } else {
+    JitteredRow<kCopy>(p, wave, y, x0, x1);
+  }
+}
+
+// Narrows [lo, hi) to the columns x whose x + shiftX lies in the solid span of
+// area k on row; false when that span is not solid.
+bool NarrowToSolid(const TPassPictures& p, int16_t k, int64_t row, int64_t shiftX, int32_t& lo, int32_t& hi) {
+  const TColumnSpan& span = p.spans[row][static_cast<size_t>(k)];
+  if (!span.solid) return false;
+  lo = static_cast<int32_t>(std::max<int64_t>(lo, span.begin - shiftX));
+  hi = static_cast<int32_t>(std::min<int64_t>(hi, span.end - shiftX));
+  return true;
+}
+
+// n pixels, each moved up by its jitter rows of w pixels: dst[i - jitter[i] *
+// w] = src[i - jitter[i] * w]; copy follows dst.
+template <bool kCopy>
+void JitteredCopy(const int32_t* __restrict jitter, const uint32_t* __restrict src, uint32_t* __restrict dst,
+                  uint32_t* __restrict copy, ptrdiff_t w, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    const ptrdiff_t at = i - static_cast<ptrdiff_t>(jitter[i]) * w;
+    const uint32_t value = src[at];
+    dst[at] = value;
+    if constexpr (kCopy) copy[at] = value;
+  }
+}
+
+// Columns [x0, x1) of row y, where every area test holds: a plain copy, each
+// pixel from its own jitter's rows.
+template <bool kCopy>
+void SolidRange(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t x0, int32_t x1) {
+  const ptrdiff_t w = p.w;
+  const ptrdiff_t at = static_cast<ptrdiff_t>(y) * w;
+  if (wave.minJitter == 0 && wave.maxJitter == 0) {
+    const ptrdiff_t from = Clamp64(y + wave.shiftY, p.h - 1) * w + static_cast<ptrdiff_t>(wave.shiftX);
+    const size_t bytes = static_cast<size_t>(x1 - x0) * sizeof(uint32_t);
+    std::memcpy(p.dst + at + x0, p.src + from + x0, bytes);
+    if constexpr (kCopy) std::memcpy(p.copy + at + x0, p.src + from + x0, bytes);
+    return;
+  }
+  const ptrdiff_t from = at + static_cast<ptrdiff_t>(wave.shiftY) * w + static_cast<ptrdiff_t>(wave.shiftX);
+  JitteredCopy<kCopy>(wave.jitter + x0, p.src + from + x0, p.dst + at + x0, kCopy ? p.copy + at + x0 : nullptr, w,
+                      x1 - x0);
+}
+
 // Area wave.k on row y over its span [x0, x1). The interior columns, whose
-// source column needs no clamping, take a fast path when the rows need no
-// clamping either; the rest goes pixel by pixel.
+// source column needs no clamping, take the fast paths when the rows need no
+// clamping either: a plain copy where the area tests hold for certain (all
+// rows involved are solid), masked copies elsewhere. The rest goes pixel by
+// pixel.
 template <bool kCopy>
 void AreaRow(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t x0, int32_t x1) {
   const int32_t lo = static_cast<int32_t>(std::clamp<int64_t>(-wave.shiftX, x0, x1));
@@ -134,12 +193,25 @@ void AreaRow(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t x0
     return;
   }
   PixelByPixel<kCopy>(p, wave, y, x0, lo);
+
+  int32_t solidLo = lo;
+  int32_t solidHi = hi;
+  bool solid = p.spans[y][static_cast<size_t>(wave.k)].solid;
   if (still) {
-    ShiftedRow<kCopy, false>(p, wave, y, 0, lo, hi);
-  } else if (static_cast<int64_t>(wave.maxJitter) - wave.minJitter < kMaxJitterCopies) {
-    for (int32_t r = wave.minJitter; r <= wave.maxJitter; ++r) ShiftedRow<kCopy, true>(p, wave, y, r, lo, hi);
+    solid = solid && NarrowToSolid(p, wave.k, y, wave.shiftX, solidLo, solidHi) &&
+            NarrowToSolid(p, wave.k, Clamp64(y + wave.shiftY, p.h - 1), wave.shiftX, solidLo, solidHi);
   } else {
-    JitteredRow<kCopy>(p, wave, y, lo, hi);
+    for (int64_t row = topRow; solid && row <= bottomRow; ++row) {
+      solid = NarrowToSolid(p, wave.k, row, wave.shiftX, solidLo, solidHi) &&
+              NarrowToSolid(p, wave.k, row + wave.shiftY, wave.shiftX, solidLo, solidHi);
+    }
+  }
+  if (solid && solidLo < solidHi) {
+    MaskedRange<kCopy>(p, wave, y, lo, solidLo);
+    SolidRange<kCopy>(p, wave, y, solidLo, solidHi);
+    MaskedRange<kCopy>(p, wave, y, solidHi, hi);
+  } else {
+    MaskedRange<kCopy>(p, wave, y, lo, hi);
   }
   PixelByPixel<kCopy>(p, wave, y, hi, x1);
 }
@@ -197,7 +269,8 @@ void WaterPass(const TAreaMap& map, const TWaveAreas& areas, const TPhases& phas
     }
   }
 
-  const TPassPictures pictures{w, h, map.index.data(), source.Bits(), frame.Bits(), copy ? copy->Bits() : nullptr};
+  const TPassPictures pictures{w,           h, map.index.data(), map.spans.data(), source.Bits(), frame.Bits(),
+                               copy ? copy->Bits() : nullptr};
   for (int32_t y = firstRow; y <= lastRow; ++y) {
     const std::array<TColumnSpan, kWaterAreaCount>& spans = map.spans[static_cast<size_t>(y)];
     for (int32_t k = 0; k < kWaterAreaCount; ++k) {

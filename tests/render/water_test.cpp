@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "base/random.h"
 #include "render/area_map.h"
 #include "render/column_jitter.h"
@@ -172,6 +174,117 @@ TEST(WaterPass, SingleRowPerspectiveUsesFullAmplitudeAndAFifthOfTheDensity) {
   pass.Build();
   pass.Run();
   for (int32_t x = 0; x < 7; ++x) EXPECT_EQ(pass.frame.Pixel(x, 50), At(x + 1, 50)) << x;
+}
+
+// The pass as the rule states it: rows top to bottom, columns left to right,
+// one pixel at a time.
+void ReferencePass(const TAreaMap& map, const std::array<TWaveParam, 4>& params, const TPhases& phase,
+                   const TColumnJitter& jitter, const Bitmap32& source, Bitmap32& frame) {
+  const int32_t w = map.width;
+  const int32_t h = map.height;
+  std::array<double, 4> amp{}, density{}, dAmp{}, dDensity{};
+  for (size_t k = 0; k < 4; ++k) {
+    const TWaveParam& a = params[k];
+    if (a.Period <= 0) continue;
+    amp[k] = a.Amplitude;
+    density[k] = a.WaveCount / (360.0 / a.Period);
+    if (a.Perspective) {
+      amp[k] = 0;
+      const int32_t span = map.bottom[k] - map.top[k];
+      dAmp[k] = span != 0 ? static_cast<double>(a.Amplitude) / span : a.Amplitude;
+      dDensity[k] = span != 0 ? density[k] / span : density[k];
+    }
+  }
+  auto clamp = [](int64_t v, int64_t hi) { return std::clamp<int64_t>(v, 0, hi); };
+  for (int32_t y = 0; y < h; ++y) {
+    std::array<int64_t, 4> shiftY{}, shiftX{};
+    for (size_t k = 0; k < 4; ++k) {
+      const TWaveParam& a = params[k];
+      if (a.Period <= 0 || !map.InRange(static_cast<int32_t>(k), y)) continue;
+      if (a.Perspective) {
+        amp[k] += dAmp[k];
+        density[k] -= 0.8 * dDensity[k];
+      }
+      const int64_t t = WaveAngle(h, y, density[k], phase[k]);
+      shiftY[k] = a.Vertical ? WaveDisplacement(t, a.Period, amp[k]) : 0;
+      shiftX[k] = a.Horizontal ? WaveDisplacement(t, 360, amp[k]) : 0;
+    }
+    for (int32_t x = 0; x < w; ++x) {
+      const int32_t k = map.At(x, y);
+      if (k < 0 || params[static_cast<size_t>(k)].Period <= 0) continue;
+      const int64_t r = jitter[static_cast<size_t>(k)][static_cast<size_t>(x)];
+      const int64_t dstY = clamp(y - r, h - 1);
+      const int64_t srcY = clamp(y - r + shiftY[static_cast<size_t>(k)], h - 1);
+      const int64_t srcX = clamp(x + shiftX[static_cast<size_t>(k)], w - 1);
+      if (map.At(static_cast<int32_t>(srcX), static_cast<int32_t>(dstY)) == k &&
+          map.At(static_cast<int32_t>(srcX), static_cast<int32_t>(srcY)) == k) {
+        frame.SetPixel(x, static_cast<int32_t>(dstY),
+                       source.Pixel(static_cast<int32_t>(srcX), static_cast<int32_t>(srcY)));
+      }
+    }
+  }
+}
+
+// Random scenes: solid bands and discs (whose rows take the plain-copy path),
+// ragged areas with holes and stray pixels (the masked copies), areas on the
+// top and bottom rows and large shifts (the clamps), jitter with few and with
+// many distinct values. The pass must equal the rule pixel for pixel, and the
+// copy must receive exactly what the frame receives.
+TEST(WaterPass, MatchesThePixelByPixelRuleOnRandomScenes) {
+  std::mt19937 rng(2024);
+  auto pick = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+  for (int scene = 0; scene < 60; ++scene) {
+    const int32_t w = pick(9, 70);
+    const int32_t h = pick(6, 60);
+    Pass pass(w, h);
+    for (int32_t area = 1; area <= 4; ++area) {
+      const int32_t x0 = pick(0, w - 1), x1 = pick(x0 + 1, w);
+      const int32_t y0 = pick(0, h - 1), y1 = pick(y0 + 1, h);
+      switch (pick(0, 3)) {
+        case 0:  // a band over the whole width
+          Paint(pass.mask, area, 0, y0, w, y1);
+          break;
+        case 1:  // a rectangle
+          Paint(pass.mask, area, x0, y0, x1, y1);
+          break;
+        case 2:  // a disc
+          for (int32_t y = y0; y < y1; ++y) {
+            for (int32_t x = x0; x < x1; ++x) {
+              const double u = (x - (x0 + x1) / 2.0) / (x1 - x0), v = (y - (y0 + y1) / 2.0) / (y1 - y0);
+              if (u * u + v * v <= 0.25) pass.mask.SetPixel(x, y, AreaColors[static_cast<size_t>(area)]);
+            }
+          }
+          break;
+        default:  // ragged, with holes
+          for (int32_t y = y0; y < y1; ++y) {
+            for (int32_t x = x0; x < x1; ++x) {
+              if (pick(0, 5) != 0) pass.mask.SetPixel(x, y, AreaColors[static_cast<size_t>(area)]);
+            }
+          }
+          break;
+      }
+    }
+    for (TWaveParam& a : pass.params) {
+      a = Wave(pick(-8, 12), pick(0, 30), std::array{360, 180, 250, 90, 0}[static_cast<size_t>(pick(0, 4))],
+               pick(0, 3) != 0, pick(0, 3) != 0);
+      a.Perspective = pick(0, 2) == 0;
+      a.ColumnJitter = std::array{0, 0, 1, 2, 3, 5, 12}[static_cast<size_t>(pick(0, 6))];
+    }
+    pass.Build();
+    for (int32_t round = 0; round < 4; ++round) {
+      pass.phase = {pick(-2000, 2000), pick(-2000, 2000), pick(-2000, 2000), pick(-2000, 2000)};
+      pass.Run();
+      Bitmap32 expected(w, h, kUnwritten);
+      ReferencePass(pass.map, pass.params, pass.phase, pass.jitter, pass.source, expected);
+      ASSERT_EQ(pass.frame, expected) << "scene " << scene << " round " << round;
+
+      Bitmap32 frame(w, h, kUnwritten), copy(w, h, kUnwritten);
+      WaterPass(pass.map, {&pass.params[0], &pass.params[1], &pass.params[2], &pass.params[3]}, pass.phase,
+                pass.jitter, pass.source, frame, &copy);
+      ASSERT_EQ(frame, expected) << "scene " << scene << " round " << round;
+      ASSERT_EQ(copy, expected) << "scene " << scene << " round " << round;
+    }
+  }
 }
 
 TEST(WaterPass, PhaseIncrements) {
