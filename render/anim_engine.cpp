@@ -67,6 +67,7 @@ void TAnimEngine::Prepare() {
   prepared_ = true;
   Step();
   CopyPicture(*background_, frame_);
+  layerInSync_ = false;
 }
 
 void TAnimEngine::SetWeather(bool on) {
@@ -76,6 +77,7 @@ void TAnimEngine::SetWeather(bool on) {
   weatherOn_ = on;
   if (!on) return;
   layer_ = std::make_unique<Bitmap32>(frame_);
+  layerInSync_ = true;
   if (!scene_) return;
   const TWeatherParam& weather = scene_->Weather;
   if (weather.Kind == 1) {
@@ -95,11 +97,22 @@ void TAnimEngine::Step() {
   const uint32_t now = clock_.TickCount();
   const uint32_t dt = now - lastTick_;
   lastTick_ = now;
-  if (prepared_) WaterPass(map_, areas_, phase_, jitter_, *source_, frame_);
+  // A layer in sync differs from the frame only where the particles were
+  // drawn: with those pixels restored, the water pass writes into both.
+  const bool layered = weatherOn_ && layer_ && layerInSync_ && layer_->Width() == frame_.Width() &&
+                       layer_->Height() == frame_.Height();
+  if (layered) {
+    if (snow_) snow_->Erase(frame_);
+    if (rain_) rain_->Erase(frame_);
+  }
+  if (prepared_) WaterPass(map_, areas_, phase_, jitter_, *source_, frame_, layered ? layer_.get() : nullptr);
   AdvancePhases(areas_, dt, speedPercent_, phase_);
 
   if (!weatherOn_ || !layer_) return;
-  CopyPicture(frame_, *layer_);
+  if (!layered) {
+    CopyPicture(frame_, *layer_);
+    layerInSync_ = true;
+  }
   if (!scene_) return;
   const TWeatherParam& weather = scene_->Weather;
   const int32_t elapsed = static_cast<int32_t>(dt);
@@ -118,6 +131,7 @@ const Bitmap32& TAnimEngine::CurrentFrame() const { return weatherOn_ && layer_ 
 void TAnimEngine::ResetFrame() {
   if (!prepared_ || background_->Width() != width_ || background_->Height() != height_) return;
   CopyPicture(*background_, frame_);
+  layerInSync_ = false;
   if (reflecting_) BuildReflection(map_, Reflects(), *background_, sampling_);
 }
 

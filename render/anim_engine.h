@@ -76,6 +76,9 @@ class TAnimEngine {
   std::unique_ptr<TSnow> snow_;
   std::unique_ptr<TRain> rain_;
   bool weatherOn_ = false;
+  // The layer equals the frame but for the particles drawn by the last step;
+  // otherwise the next step copies the whole frame into it.
+  bool layerInSync_ = false;
   bool reflecting_ = false;
   bool prepared_ = false;
   uint32_t lastTick_ = 0;

@@ -1,6 +1,7 @@
 #include "render/rain.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -16,6 +17,8 @@ void TRain::SetCount(int32_t n) { count_ = std::clamp(n, 0, kMaxCount); }
 
 void TRain::Init() {
   drops_.resize(static_cast<size_t>(count_));
+  drawn_.clear();
+  drawn_.reserve(drops_.size());
   const int32_t w = layer_ ? layer_->Width() : 0;
   const int32_t h = layer_ ? layer_->Height() : 0;
   for (TDrop& d : drops_) {
@@ -55,23 +58,56 @@ void TRain::StepAndDraw() {
     d.size = std::clamp(d.size, 2, 4);
     if (d.y > h + 20) d.y = -Random(100);
   }
-  for (const TDrop& d : drops_) Draw(d, cosA);
+  const double streak = streakLength_ / 10.0;
+  drawn_.clear();
+  drawn_.reserve(drops_.size());
+  for (const TDrop& d : drops_) drawn_.push_back(StreakOf(d, cosA, streak));
+  // Grey, tail alpha and head alpha of sizes 2, 3 and 4 at this step's opacity.
+  std::array<uint32_t, 3> color{};
+  std::array<int32_t, 3> tailAlpha{}, headAlpha{};
+  for (int32_t size = 2; size <= 4; ++size) {
+    const size_t i = static_cast<size_t>(size - 2);
+    const uint32_t g = static_cast<uint32_t>(200 + 55 / (5 - size));
+    color[i] = 0xFF000000u | (g << 16) | (g << 8) | g;
+    tailAlpha[i] = ParticleAlpha(150 - 20 * (5 - size), opacity_);
+    headAlpha[i] = ParticleAlpha(255 - 20 * (5 - size), opacity_);
+  }
+  for (const TStreak& d : drawn_) {
+    const size_t i = static_cast<size_t>(d.size - 2);
+    auto blend = [&](int32_t alpha) {
+      return [&, alpha](int32_t x, int32_t y) {
+        uint32_t& p = layer_->Row(y)[x];
+        p = BlendPixel(color[i], alpha, p);
+      };
+    };
+    WalkLine(w, h, d.x0, d.y0, d.xm, d.ym, blend(tailAlpha[i]));
+    WalkLine(w, h, d.xm, d.ym, d.xe, d.ye, blend(headAlpha[i]));
+  }
 }
 
-void TRain::Draw(const TDrop& drop, double cosA) {
-  const int32_t size = std::clamp(drop.size, 2, 4);
-  const int32_t x0 = RoundHalfEven(drop.x);
-  const int32_t y0 = RoundHalfEven(drop.y);
-  const uint32_t g = static_cast<uint32_t>(200 + 55 / (5 - size));
-  const uint32_t color = 0xFF000000u | (g << 16) | (g << 8) | g;
-  const int32_t ye = RoundHalfEven(drop.length * size * (streakLength_ / 10.0) + y0);
-  const int32_t xe = RoundHalfEven(cosA * (static_cast<double>(ye) - y0) + x0);
-  const int32_t xm = RoundHalfEven(x0 + static_cast<double>((static_cast<int64_t>(xe) - x0) * 6) / 8);
-  const int32_t ym = RoundHalfEven(y0 + static_cast<double>((static_cast<int64_t>(ye) - y0) * 6) / 8);
-  const int32_t tailAlpha = ParticleAlpha(150 - 20 * (5 - size), opacity_);
-  const int32_t headAlpha = ParticleAlpha(255 - 20 * (5 - size), opacity_);
-  BlendLine(*layer_, x0, y0, xm, ym, color, tailAlpha);
-  BlendLine(*layer_, xm, ym, xe, ye, color, headAlpha);
+TRain::TStreak TRain::StreakOf(const TDrop& drop, double cosA, double streak) const {
+  TStreak s;
+  s.size = std::clamp(drop.size, 2, 4);
+  s.x0 = RoundHalfEven(drop.x);
+  s.y0 = RoundHalfEven(drop.y);
+  s.ye = RoundHalfEven(drop.length * s.size * streak + s.y0);
+  s.xe = RoundHalfEven(cosA * (static_cast<double>(s.ye) - s.y0) + s.x0);
+  s.xm = RoundHalfEven(s.x0 + static_cast<double>((static_cast<int64_t>(s.xe) - s.x0) * 6) / 8);
+  s.ym = RoundHalfEven(s.y0 + static_cast<double>((static_cast<int64_t>(s.ye) - s.y0) * 6) / 8);
+  return s;
+}
+
+void TRain::Erase(const Bitmap32& from) {
+  if (layer_ && from.Width() == layer_->Width() && from.Height() == layer_->Height()) {
+    const int32_t w = layer_->Width();
+    const int32_t h = layer_->Height();
+    auto restore = [&](int32_t x, int32_t y) { layer_->Row(y)[x] = from.Row(y)[x]; };
+    for (const TStreak& d : drawn_) {
+      WalkLine(w, h, d.x0, d.y0, d.xm, d.ym, restore);
+      WalkLine(w, h, d.xm, d.ym, d.xe, d.ye, restore);
+    }
+  }
+  drawn_.clear();
 }
 
 }  // namespace kv

@@ -34,16 +34,27 @@ class TRain {
                      int32_t streakLength, int32_t opacity);
   // Moves every drop, then draws all of them into the layer.
   void StepAndDraw();
+  // Copies from `from` (the layer's size) the layer pixels that the last
+  // StepAndDraw drew, so the layer shows `from` there again.
+  void Erase(const Bitmap32& from);
 
   const std::vector<TDrop>& Drops() const { return drops_; }
   std::vector<TDrop>& Drops() { return drops_; }
 
  private:
-  void Draw(const TDrop& drop, double cosA);
+  // Where a drop was drawn: the tail from (x0, y0) to (xm, ym) and the head
+  // from there to (xe, ye), and the drop's size.
+  struct TStreak {
+    int32_t x0, y0, xm, ym, xe, ye;
+    int32_t size;
+  };
+
+  TStreak StreakOf(const TDrop& drop, double cosA, double streak) const;
 
   int32_t count_ = 0;
   Bitmap32* layer_ = nullptr;
   std::vector<TDrop> drops_;
+  std::vector<TStreak> drawn_;  // capacity for every drop, reserved in Init
   int32_t speedIndex_ = 0;
   int32_t dt_ = 0;
   int32_t angle_ = 90;

@@ -1,6 +1,9 @@
 #include "render/snow.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <span>
 
 #include "base/random.h"
 #include "base/rounding.h"
@@ -23,12 +26,32 @@ constexpr TSpeck kBig[] = {{0, 0, 240},  {-1, 0, 240}, {-1, 1, 240}, {0, -1, 240
                            {0, 1, 240},  {0, 2, 240},  {1, -1, 240}, {1, 0, 240},
                            {1, 1, 240},  {1, 2, 240},  {2, 0, 240},  {2, 1, 240}};
 
+constexpr size_t kMaxSpecks = std::size(kBig);
+
+// Shape 0, 1 or 2 of a flake of size 2, 3, or any other size.
+size_t ShapeOf(int32_t size) { return size == 2 ? 0 : (size == 3 ? 1 : 2); }
+
+const std::array<std::span<const TSpeck>, 3> kShapes = {kSmall, kMiddle, kBig};
+
+// Calls visit(x, y, i) for every speck i of a flake at (x, y) that lies in a
+// w x h layer.
+template <class Visit>
+void ForEachSpeck(int32_t w, int32_t h, int32_t x, int32_t y, std::span<const TSpeck> specks, Visit&& visit) {
+  for (size_t i = 0; i < specks.size(); ++i) {
+    const int64_t sx = static_cast<int64_t>(x) + specks[i].dx;
+    const int64_t sy = static_cast<int64_t>(y) + specks[i].dy;
+    if (sx >= 0 && sy >= 0 && sx < w && sy < h) visit(static_cast<int32_t>(sx), static_cast<int32_t>(sy), i);
+  }
+}
+
 }  // namespace
 
 void TSnow::SetCount(int32_t n) { count_ = std::clamp(n, 0, kMaxCount); }
 
 void TSnow::Init() {
   flakes_.resize(static_cast<size_t>(count_));
+  drawn_.clear();
+  drawn_.reserve(flakes_.size());
   const int32_t w = layer_ ? layer_->Width() : 0;
   const int32_t h = layer_ ? layer_->Height() : 0;
   for (TFlake& f : flakes_) {
@@ -64,22 +87,35 @@ void TSnow::StepAndDraw() {
     f.size = std::clamp(f.size, 2, 4);
     if (f.y > h - 1) f.y = -Random(100);
   }
-  for (const TFlake& f : flakes_) Draw(f);
+  drawn_.clear();
+  drawn_.reserve(flakes_.size());
+  for (const TFlake& f : flakes_) drawn_.push_back({RoundHalfEven(f.x), RoundHalfEven(f.y), f.size});
+  // The alphas of every shape's specks at this step's opacity.
+  std::array<std::array<int32_t, kMaxSpecks>, kShapes.size()> alpha{};
+  for (size_t shape = 0; shape < kShapes.size(); ++shape) {
+    for (size_t i = 0; i < kShapes[shape].size(); ++i) {
+      alpha[shape][i] = ParticleAlpha(kShapes[shape][i].base, opacity_);
+    }
+  }
+  for (const TDrawn& d : drawn_) {
+    const int32_t* a = alpha[ShapeOf(d.size)].data();
+    ForEachSpeck(w, h, d.x, d.y, kShapes[ShapeOf(d.size)], [&](int32_t x, int32_t y, size_t i) {
+      uint32_t& p = layer_->Row(y)[x];
+      p = BlendPixel(0xFFFFFFFFu, a[i], p);
+    });
+  }
 }
 
-void TSnow::Draw(const TFlake& flake) {
-  const int64_t x = RoundHalfEven(flake.x);
-  const int64_t y = RoundHalfEven(flake.y);
-  auto draw = [&](const auto& specks) {
-    for (const TSpeck& p : specks) {
-      BlendPixelAt(*layer_, x + p.dx, y + p.dy, 0xFFFFFFFFu, ParticleAlpha(p.base, opacity_));
+void TSnow::Erase(const Bitmap32& from) {
+  if (layer_ && from.Width() == layer_->Width() && from.Height() == layer_->Height()) {
+    const int32_t w = layer_->Width();
+    const int32_t h = layer_->Height();
+    for (const TDrawn& d : drawn_) {
+      ForEachSpeck(w, h, d.x, d.y, kShapes[ShapeOf(d.size)],
+                   [&](int32_t x, int32_t y, size_t) { layer_->Row(y)[x] = from.Row(y)[x]; });
     }
-  };
-  switch (flake.size) {
-    case 2: draw(kSmall); break;
-    case 3: draw(kMiddle); break;
-    default: draw(kBig); break;
   }
+  drawn_.clear();
 }
 
 }  // namespace kv

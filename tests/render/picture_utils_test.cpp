@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <unistd.h>
 
@@ -106,6 +108,94 @@ TEST(StretchToFit, NearestCopiesExactValues) {
   EXPECT_EQ(dst.Pixel(2, 0), 2u);
   EXPECT_EQ(dst.Pixel(3, 2), 4u);
   EXPECT_EQ(dst.Pixel(0, 1), 3u);
+}
+
+// Every pixel different, alpha included (the resizes must ignore or copy it).
+Bitmap32 Noise(int w, int h, uint32_t seed) {
+  Bitmap32 b(w, h);
+  uint32_t v = seed;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      v = v * 1664525u + 1013904223u;
+      b.SetPixel(x, y, v);
+    }
+  return b;
+}
+
+// The bilinear rule pixel by pixel: the centre of target pixel i lies at
+// source (2 i + 1) * S / (2 T) - 0.5, in 1/256 steps, clamped to the picture;
+// rows are blended first across, rounded to 8 bits, then down.
+uint32_t BilinearAt(const Bitmap32& src, int tw, int th, int x, int y) {
+  auto tap = [](int i, int s, int t, int& lo, int& hi, int& w) {
+    int64_t pos = ((2 * int64_t{i} + 1) * s * 256) / (2 * int64_t{t}) - 128;
+    pos = std::clamp<int64_t>(pos, 0, int64_t{s - 1} * 256);
+    lo = static_cast<int>(pos >> 8);
+    hi = std::min(lo + 1, s - 1);
+    w = static_cast<int>(pos & 0xFF);
+  };
+  int x0, x1, wx, y0, y1, wy;
+  tap(x, src.Width(), tw, x0, x1, wx);
+  tap(y, src.Height(), th, y0, y1, wy);
+  uint32_t out = 0xFF000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    auto c = [&](int px, int py) { return static_cast<int>(src.Pixel(px, py) >> shift & 0xFF); };
+    const int top = (c(x0, y0) * (256 - wx) + c(x1, y0) * wx + 128) >> 8;
+    const int bottom = (c(x0, y1) * (256 - wx) + c(x1, y1) * wx + 128) >> 8;
+    out |= static_cast<uint32_t>((top * (256 - wy) + bottom * wy + 128) >> 8) << shift;
+  }
+  return out;
+}
+
+// Sizes that leave every tail of the row loops, one-pixel sources and
+// targets, and both directions of scaling.
+const std::vector<std::array<int, 4>> kResizeCases = {
+    {1, 1, 5, 3},  {2, 1, 9, 2},  {3, 2, 1, 1},  {5, 3, 7, 11}, {8, 6, 3, 13},
+    {7, 5, 16, 4}, {16, 9, 5, 6}, {33, 17, 10, 1}, {4, 4, 4, 4}, {1, 7, 6, 2},
+};
+
+TEST(SmoothResize, MatchesTheBilinearRuleOnEverySize) {
+  for (const auto& [sw, sh, tw, th] : kResizeCases) {
+    const Bitmap32 src = Noise(sw, sh, static_cast<uint32_t>(sw * 31 + th));
+    Bitmap32 dst(tw, th);
+    SmoothResize(src, dst);
+    for (int y = 0; y < th; ++y)
+      for (int x = 0; x < tw; ++x)
+        ASSERT_EQ(dst.Pixel(x, y), BilinearAt(src, tw, th, x, y))
+            << sw << "x" << sh << " -> " << tw << "x" << th << " at " << x << "," << y;
+  }
+}
+
+TEST(StretchToFit, TakesThePixelUnderEachCentreOnEverySize) {
+  for (const auto& [sw, sh, tw, th] : kResizeCases) {
+    const Bitmap32 src = Noise(sw, sh, static_cast<uint32_t>(sh * 17 + tw));
+    Bitmap32 dst(tw, th);
+    StretchToFit(src, dst);
+    for (int y = 0; y < th; ++y)
+      for (int x = 0; x < tw; ++x) {
+        const int sx = static_cast<int>((2 * int64_t{x} + 1) * sw / (2 * int64_t{tw}));
+        const int sy = static_cast<int>((2 * int64_t{y} + 1) * sh / (2 * int64_t{th}));
+        ASSERT_EQ(dst.Pixel(x, y), src.Pixel(sx, sy)) << sw << "x" << sh << " -> " << tw << "x" << th;
+      }
+  }
+}
+
+// FitScene writes its pictures into memory it does not clear first; memory
+// given back by earlier pictures must not show through.
+TEST(FitScene, FittedPicturesDoNotDependOnReusedMemory) {
+  const Bitmap32 background = Noise(640, 480, 7);
+  TProject first = SceneOfSize(640, 480);
+  first.Background = background;
+  FitScene(false, first, 1280, 720);
+  {
+    TProject dirty = SceneOfSize(640, 480);
+    dirty.Background = Noise(640, 480, 99);
+    FitScene(false, dirty, 1280, 720);
+  }  // its 1280 x 720 pictures go back for reuse
+  TProject second = SceneOfSize(640, 480);
+  second.Background = background;
+  FitScene(false, second, 1280, 720);
+  EXPECT_TRUE(second.Background == first.Background);
+  EXPECT_TRUE(second.AreaMask == first.AreaMask);
 }
 
 TEST(PictureUtils, GrayBlendFormatDepth) {
