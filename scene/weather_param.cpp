@@ -1,27 +1,29 @@
 #include "scene/weather_param.h"
 
-#include "scene/little_endian.h"
+#include "scene/record_fields.h"
 
 namespace kv {
+namespace {
+
+// Calls op with the record's fields in file order.
+template <class Param, class Op>
+void Fields(Param& w, Op op) {
+  op(w.Kind, w.Amount, w.SpeedIndex, w.Angle, w.DropLength, w.Opacity);
+}
+
+}  // namespace
 
 TWeatherParam TWeatherParam::FromBytes(const uint8_t* bytes) {
   TWeatherParam w;
-  w.Kind = LoadLe32(bytes + 0);
-  w.Amount = LoadLe32(bytes + 4);
-  w.SpeedIndex = LoadLe32(bytes + 8);
-  w.Angle = LoadLe32(bytes + 12);
-  w.DropLength = LoadLe32(bytes + 16);
-  w.Opacity = LoadLe32(bytes + 20);
+  Fields(w, [bytes](auto&... fields) {
+    static_assert((0 + ... + sizeof(fields)) == kRecordSize);
+    LoadFields(bytes, fields...);
+  });
   return w;
 }
 
 void TWeatherParam::ToBytes(uint8_t* bytes) const {
-  StoreLe32(bytes + 0, Kind);
-  StoreLe32(bytes + 4, Amount);
-  StoreLe32(bytes + 8, SpeedIndex);
-  StoreLe32(bytes + 12, Angle);
-  StoreLe32(bytes + 16, DropLength);
-  StoreLe32(bytes + 20, Opacity);
+  Fields(*this, [bytes](const auto&... fields) { StoreFields(bytes, fields...); });
 }
 
 }  // namespace kv

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "image/gif_decoder.h"
 #include "image/jpeg_codec.h"
 #include "image/jpeg_error.h"
+#include "image/large_block_allocator.h"
 #include "image/picture_loader.h"
 #include "image/png_codec.h"
 
@@ -88,6 +90,67 @@ TEST(Jpeg, RoundTripOpaqueAndErrors) {
   EXPECT_EQ(JpegMessageCode("Bogus marker length"), JpegMessageCode("Bogus marker length"));
   EXPECT_GT(JpegMessageCode("Unsupported JPEG process: SOF type 0xc3"), 0);
   EXPECT_EQ(JpegMessageCode("no such message"), -1);
+}
+
+// The decoder fills every pixel of memory it does not clear first, for a
+// whole stream and one cut short, on sizes that end in partial blocks.
+TEST(Jpeg, DecodeOverwritesEveryPixelOfReusedMemory) {
+  Bitmap32 src(301, 203);
+  for (int y = 0; y < src.Height(); ++y)
+    for (int x = 0; x < src.Width(); ++x) src.SetPixel(x, y, 0xFF000000u | uint32_t((x ^ y) * 2654435761u >> 8));
+  const std::vector<uint8_t> jpeg = EncodeJpeg(src, 80);
+  const std::vector<uint8_t> cut(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2));
+  for (const std::vector<uint8_t>* stream : {&jpeg, &cut}) {
+    Bitmap32 fresh;
+    DecodeJpeg(*stream, fresh);
+    Bitmap32 reused(301, 203, 0x12345678u);
+    const uint32_t* memory = reused.Bits();
+    DecodeJpeg(*stream, reused);
+    EXPECT_EQ(reused.Bits(), memory);
+    EXPECT_TRUE(reused == fresh) << stream->size();
+  }
+}
+
+TEST(Bitmap32, ResizeKeepsMemoryThatIsLargeEnough) {
+  Bitmap32 b(300, 300, 1u);  // a large block
+  const uint32_t* memory = b.Bits();
+  b.SetSize(200, 100, 7u);
+  EXPECT_EQ(b.Bits(), memory);
+  EXPECT_EQ(b, Bitmap32(200, 100, 7u));
+  b.SetSizeForOverwrite(300, 299);
+  EXPECT_EQ(b.Bits(), memory);
+  EXPECT_EQ(b.Width(), 300);
+  EXPECT_EQ(b.ByteSize(), size_t{300} * 299 * 4);
+  b.SetSizeForOverwrite(-5, 10);
+  EXPECT_TRUE(b.Empty());
+  EXPECT_EQ(b.Width(), 0);
+  // Growing: the new content is all there, large and small blocks alike.
+  for (int side : {10, 700}) {
+    Bitmap32 grown(side, side, 3u);
+    grown.SetSizeForOverwrite(side + 1, side);
+    grown.Fill(5u);
+    const Bitmap32 copy = grown;
+    EXPECT_EQ(copy, Bitmap32(side + 1, side, 5u));
+  }
+}
+
+// Blocks come back for requests of their own size only; more blocks than are
+// kept are given back to the system.
+TEST(LargeBlocks, AlignedAndReusedOnlyForTheirSize) {
+  std::vector<std::pair<void*, size_t>> blocks;
+  for (size_t mib : {3, 5, 1, 3, 9, 2, 2, 4, 6, 3}) {
+    const size_t bytes = mib << 20;
+    void* block = AllocateLargeBlock(bytes);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % (size_t{2} << 20), 0u);
+    std::memset(block, int(mib), bytes);
+    blocks.emplace_back(block, bytes);
+  }
+  for (const auto& [block, bytes] : blocks) FreeLargeBlock(block, bytes);
+  for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
+    void* block = AllocateLargeBlock(it->second + 4096);
+    std::memset(block, 0xAB, it->second + 4096);  // the whole size asked for is there
+    FreeLargeBlock(block, it->second + 4096);
+  }
 }
 
 TEST(Bmp, WriterRoundTripAndDepths) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -147,6 +149,33 @@ TEST(FileLoader, ReadHeaderStopsAfterPreview) {
   loader.GetPreview(preview);
   EXPECT_EQ(preview.Width(), 4);
   EXPECT_EQ(ErrorOf([&] { TFileLoader().Read(path); }), "Damaged scene file: -1 water areas (0 to 4 allowed)");
+}
+
+// A file several read spans long: views stay valid while more is read and
+// after the stream is gone; a read past the end takes nothing.
+TEST(MyStream, ViewsOfALargeFileStayValid) {
+  std::vector<uint8_t> bytes(300000);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 251);
+  const std::string path = test::TempPath("big.bin");
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+  TMyStream::Bytes buffer;
+  std::span<const uint8_t> head, middle;
+  {
+    TMyStream stream(path, buffer);
+    EXPECT_EQ(stream.Size(), 300000);
+    head = stream.ReadSpan(100);
+    middle = stream.ReadSpan(200000);  // beyond the first read
+    uint8_t rest[99890];
+    stream.ReadBuffer(rest, sizeof(rest));
+    EXPECT_EQ(std::memcmp(rest, bytes.data() + 200100, sizeof(rest)), 0);
+    EXPECT_EQ(ErrorOf([&] { stream.ReadSpan(11); }), "Read beyond end of file");
+    EXPECT_EQ(stream.Remaining(), 10);
+    EXPECT_EQ(stream.ReadInteger(), int32_t(bytes[299990] | bytes[299991] << 8 | bytes[299992] << 16 |
+                                            uint32_t(bytes[299993]) << 24));
+  }
+  EXPECT_TRUE(std::equal(head.begin(), head.end(), bytes.begin()));
+  EXPECT_TRUE(std::equal(middle.begin(), middle.end(), bytes.begin() + 100));
 }
 
 TEST(AreaMask, RunsCrossRowsAndOddIndices) {

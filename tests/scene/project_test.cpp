@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "base/message_box.h"
+#include "image/jpeg_codec.h"
+#include "scene/area_mask.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace kv {
@@ -27,6 +29,36 @@ TEST(Project, LoadsPicturesMaskAndRecords) {
   EXPECT_EQ(p.WaveArea(0).Amplitude, 4);
   EXPECT_EQ(p.Title, "Sea");
   EXPECT_EQ(p.SpeedPercent, 100);
+}
+
+// A background far larger than one read of the file, a mask whose runs
+// cross rows and leave the last rows out; loaded again into a used scene and
+// into a new one, whose pictures then take memory other pictures gave back.
+TEST(Project, LargeSceneLoadsTheSameEveryTime) {
+  SceneFileData d = test::SmallScene();
+  Bitmap32 background(600, 400);
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 600; ++x) background.SetPixel(x, y, 0xFF000000u | uint32_t((x ^ y) * 2654435761u >> 8));
+  d.BackgroundJpeg = EncodeJpeg(background, 90);
+  ASSERT_GT(d.BackgroundJpeg.size(), size_t{100000});
+  d.MaskWords = {600, 400, 1000 * 10 + 0, 100007 * 10 + 1, 13 * 10 + 7, 50000 * 10 + 3};
+  const std::string path = test::WriteTemp(d, "large.kvp");
+  Bitmap32 expectedBackground, expectedMask;
+  DecodeJpeg(d.BackgroundJpeg, expectedBackground);
+  DecodeAreaMask(d.MaskWords, expectedMask);
+  TProject p;
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(p.LoadFromFile(path)) << p.LastError();
+    EXPECT_TRUE(p.Background == expectedBackground);
+    EXPECT_TRUE(p.AreaMask == expectedMask);
+  }
+  p = TProject();
+  TProject again;
+  ASSERT_TRUE(again.LoadFromFile(path)) << again.LastError();
+  EXPECT_TRUE(again.Background == expectedBackground);
+  EXPECT_TRUE(again.AreaMask == expectedMask);
+  EXPECT_EQ(again.AreaMask.Pixel(0, 0), 0u);
+  EXPECT_EQ(again.AreaMask.Pixel(599, 399), 0u);
 }
 
 TEST(Project, DefaultOpacity) {

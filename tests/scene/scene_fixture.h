@@ -21,9 +21,12 @@ inline SceneFileData SmallScene() {
   return d;
 }
 
+inline std::string TempPath(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("kv_scene_" + std::to_string(::getpid()) + "_" + name)).string();
+}
+
 inline std::string WriteTemp(const SceneFileData& d, const std::string& name) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("kv_scene_" + std::to_string(::getpid()) + "_" + name)).string();
+  const std::string path = TempPath(name);
   WriteSceneFile(d, path);
   return path;
 }
