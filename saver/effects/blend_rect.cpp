@@ -7,16 +7,21 @@
 namespace kv {
 namespace {
 
-// w + floor((i - w) * a / 256) equals floor((w * (256 - a) + i * a) / 256),
-// whose terms are never negative, so two channels share one 32-bit lane pair.
-void BlendRow(uint32_t* out, const uint32_t* in, int32_t count, uint32_t a) {
-  const uint32_t b = 256u - a;
+// Each colour byte becomes (w * (256 - a) + i * a) >> 8, the alpha byte
+// stays (weights 256 and 0). Every sum fits 16 bits, so the bytes of a row
+// run as one loop over 16-bit lanes that the compiler vectorises.
+void BlendRow(uint32_t* __restrict out, const uint32_t* __restrict in, int32_t count, uint32_t a) {
+  const auto keep = static_cast<uint16_t>(256u - a);
+  const auto take = static_cast<uint16_t>(a);
+  const uint16_t out_weight[4] = {keep, keep, keep, 256};
+  const uint16_t in_weight[4] = {take, take, take, 0};
+  auto* o = reinterpret_cast<uint8_t*>(out);
+  const auto* i = reinterpret_cast<const uint8_t*>(in);
   for (int32_t x = 0; x < count; ++x) {
-    const uint32_t w = out[x];
-    const uint32_t i = in[x];
-    const uint32_t rb = ((w & 0x00FF00FFu) * b + (i & 0x00FF00FFu) * a) >> 8;
-    const uint32_t g = ((w & 0x0000FF00u) * b + (i & 0x0000FF00u) * a) >> 8;
-    out[x] = (rb & 0x00FF00FFu) | (g & 0x0000FF00u) | (w & 0xFF000000u);
+    for (int32_t c = 0; c < 4; ++c) {
+      const int32_t k = 4 * x + c;
+      o[k] = static_cast<uint8_t>(static_cast<uint16_t>(o[k] * out_weight[c] + i[k] * in_weight[c]) >> 8);
+    }
   }
 }
 

@@ -18,17 +18,53 @@ namespace {
 // same sequence as Random(), without a call per pixel.
 class LocalRandom {
  public:
+  static constexpr uint32_t kMultiplier = 134775813u;
+
   LocalRandom() : seed_(RandSeed()) {}
   uint32_t Next(uint32_t n) {
-    seed_ = seed_ * 134775813u + 1u;
+    seed_ = seed_ * kMultiplier + 1u;
     return static_cast<uint32_t>((static_cast<uint64_t>(seed_) * n) >> 32);
   }
+  uint32_t Seed() const { return seed_; }
 
  private:
   uint32_t seed_;
 };
 
-uint32_t SumSeed(int32_t W, int32_t H) { return static_cast<uint32_t>(W) + static_cast<uint32_t>(H); }
+// The generator k + 1 steps ahead of seed s is mul[k] * s + add[k].
+struct JumpTable {
+  explicit JumpTable(int32_t steps) : mul(static_cast<size_t>(steps)), add(static_cast<size_t>(steps)) {
+    uint32_t m = 1;
+    uint32_t c = 0;
+    for (size_t k = 0; k < mul.size(); ++k) {
+      m *= LocalRandom::kMultiplier;
+      c = c * LocalRandom::kMultiplier + 1u;
+      mul[k] = m;
+      add[k] = c;
+    }
+  }
+  std::vector<uint32_t> mul;
+  std::vector<uint32_t> add;
+};
+
+// What the seeded pixel effects share: the generator seeded with W + H (the
+// program-wide seed is restored afterwards), the part of W x H inside both
+// bitmaps, and P as the bound for draws out of 100.
+struct SeededStep {
+  SeededStep(const Bitmap32& work, const Bitmap32& image, int32_t W, int32_t H, int32_t P)
+      : seed(static_cast<uint32_t>(W) + static_cast<uint32_t>(H)),
+        w(std::clamp(W, 0, std::min(work.Width(), image.Width()))),
+        h(std::clamp(H, 0, std::min(work.Height(), image.Height()))),
+        p(static_cast<uint32_t>(std::max(P, 0))) {}
+  ScopedRandSeed seed;
+  LocalRandom random;  // after `seed`: starts from it
+  int32_t w;
+  int32_t h;
+  uint32_t p;
+};
+
+// The pixel of `in` where `keep` is all ones, else the one of `out`.
+inline uint32_t Select(uint32_t out, uint32_t in, uint32_t keep) { return (in & keep) | (out & ~keep); }
 
 void Fade(KV_EFFECT_ARGS) { BlendRect(work, image, P, 0, 0, W, H); }
 
@@ -61,58 +97,58 @@ void Pixelate(KV_EFFECT_ARGS) {
   }
 }
 
-int32_t VisibleWidth(const Bitmap32& work, const Bitmap32& image, int32_t W) {
-  return std::clamp(W, 0, std::min(work.Width(), image.Width()));
-}
-int32_t VisibleHeight(const Bitmap32& work, const Bitmap32& image, int32_t H) {
-  return std::clamp(H, 0, std::min(work.Height(), image.Height()));
-}
-
-// Pixels visited bottom row first, each row left to right.
+// Pixels visited bottom row first, each row left to right. A draw
+// Next(100) < p is the generator's new seed below ceil(p * 2^32 / 100), and
+// the seeds of a row follow from the one before it through a jump table, so
+// the rows run without a serial chain.
 void Dissolve(KV_EFFECT_ARGS) {
-  ScopedRandSeed seed(SumSeed(W, H));
-  LocalRandom random;
-  const int32_t w = VisibleWidth(work, image, W);
-  const int32_t h = VisibleHeight(work, image, H);
-  const uint32_t p = static_cast<uint32_t>(std::max(P, 0));
-  for (int32_t y = h - 1; y >= 0; --y) {
-    uint32_t* out = work.Row(y);
-    const uint32_t* in = image.Row(y);
-    for (int32_t x = 0; x < w; ++x) {
-      if (random.Next(100) < p) out[x] = in[x];
+  SeededStep step(work, image, W, H, P);
+  if (step.w == 0 || step.h == 0 || step.p == 0) return;
+  const size_t bytes = static_cast<size_t>(step.w) * sizeof(uint32_t);
+  if (step.p >= 100) {
+    for (int32_t y = 0; y < step.h; ++y) std::memcpy(work.Row(y), image.Row(y), bytes);
+    return;
+  }
+  const auto bound = static_cast<uint32_t>(((uint64_t{step.p} << 32) + 99) / 100);
+  const JumpTable jump(step.w);
+  const uint32_t* __restrict mul = jump.mul.data();
+  const uint32_t* __restrict add = jump.add.data();
+  uint32_t seed = step.random.Seed();
+  for (int32_t y = step.h - 1; y >= 0; --y) {
+    uint32_t* __restrict out = work.Row(y);
+    const uint32_t* __restrict in = image.Row(y);
+    for (int32_t x = 0; x < step.w; ++x) {
+      const uint32_t drawn = mul[x] * seed + add[x];
+      out[x] = Select(out[x], in[x], drawn < bound ? ~0u : 0u);
     }
+    seed = mul[step.w - 1] * seed + add[step.w - 1];
   }
 }
 
 // Rows visited from the bottom row upward.
 void RandomBarsHorizontal(KV_EFFECT_ARGS) {
-  ScopedRandSeed seed(SumSeed(W, H));
-  LocalRandom random;
-  const int32_t w = VisibleWidth(work, image, W);
-  const int32_t h = VisibleHeight(work, image, H);
-  const uint32_t p = static_cast<uint32_t>(std::max(P, 0));
+  SeededStep step(work, image, W, H, P);
   for (int32_t y = H - 1; y >= 0; --y) {
-    if (random.Next(100) < p && y < h) std::memcpy(work.Row(y), image.Row(y), static_cast<size_t>(w) * 4);
+    if (step.random.Next(100) < step.p && y < step.h) {
+      std::memcpy(work.Row(y), image.Row(y), static_cast<size_t>(step.w) * sizeof(uint32_t));
+    }
   }
 }
 
 // Columns visited from left to right; the chosen columns are then copied row
 // by row.
 void RandomBarsVertical(KV_EFFECT_ARGS) {
-  ScopedRandSeed seed(SumSeed(W, H));
-  LocalRandom random;
-  const int32_t w = VisibleWidth(work, image, W);
-  const int32_t h = VisibleHeight(work, image, H);
-  const uint32_t p = static_cast<uint32_t>(std::max(P, 0));
-  std::vector<uint32_t> keep(static_cast<size_t>(w));
+  SeededStep step(work, image, W, H, P);
+  std::vector<uint32_t> keep(static_cast<size_t>(step.w));
   for (int32_t x = 0; x < W; ++x) {
-    const bool chosen = random.Next(100) < p;
-    if (x < w) keep[static_cast<size_t>(x)] = chosen ? ~0u : 0u;
+    const bool chosen = step.random.Next(100) < step.p;
+    if (x < step.w) keep[static_cast<size_t>(x)] = chosen ? ~0u : 0u;
   }
-  for (int32_t y = 0; y < h; ++y) {
-    uint32_t* out = work.Row(y);
-    const uint32_t* in = image.Row(y);
-    for (int32_t x = 0; x < w; ++x) out[x] = (in[x] & keep[static_cast<size_t>(x)]) | (out[x] & ~keep[static_cast<size_t>(x)]);
+  const uint32_t* __restrict mask = keep.data();
+  for (int32_t y = 0; y < step.h; ++y) {
+    uint32_t* __restrict out = work.Row(y);
+    const uint32_t* __restrict in = image.Row(y);
+    for (int32_t x = 0; x < step.w; ++x) out[x] = Select(out[x], in[x], mask[x]);
   }
 }
 

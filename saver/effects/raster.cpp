@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
+
+#include "saver/effects/column_gather.h"
 
 namespace kv {
 namespace {
@@ -27,8 +30,6 @@ struct AxisMap {
   std::vector<int32_t> src;
   int32_t src_min = 0;
   int32_t src_max = -1;
-  bool contiguous = false;  // src[i] == src[0] + i for every i, none skipped
-  bool skips = false;       // some src[i] is -1
 };
 
 AxisMap MapAxis(int32_t d, int32_t dn, int32_t s, int32_t sn, int32_t dst_size, int32_t src_size) {
@@ -42,7 +43,6 @@ AxisMap MapAxis(int32_t d, int32_t dn, int32_t s, int32_t sn, int32_t dst_size, 
   map.first = static_cast<int32_t>(begin);
   map.src.resize(static_cast<size_t>(end - begin));
   map.src_min = src_size;
-  map.contiguous = true;
   for (int64_t x = begin; x < end; ++x) {
     const int64_t j = dn > 0 ? x - d : int64_t{d} - 1 - x;
     const int64_t k = (2 * j + 1) * m / (2 * n);
@@ -50,33 +50,21 @@ AxisMap MapAxis(int32_t d, int32_t dn, int32_t s, int32_t sn, int32_t dst_size, 
     int32_t& slot = map.src[static_cast<size_t>(x - begin)];
     if (from < 0 || from >= src_size) {
       slot = -1;
-      map.contiguous = false;
-      map.skips = true;
       continue;
     }
     slot = static_cast<int32_t>(from);
     map.src_min = std::min(map.src_min, slot);
     map.src_max = std::max(map.src_max, slot);
-    if (slot != map.src[0] + (x - begin)) map.contiguous = false;
   }
   if (map.src_max < map.src_min) map.src.clear();
   return map;
 }
 
-// Draws one destination row from a source row; `src` points at source
-// column cols.src_min.
-void DrawRow(uint32_t* dst, const uint32_t* src, const AxisMap& cols) {
-  uint32_t* out = dst + cols.first;
-  const size_t n = cols.src.size();
-  if (cols.contiguous) {
-    std::memmove(out, src + (cols.src[0] - cols.src_min), n * sizeof(uint32_t));
-    return;
-  }
-  const int32_t* map = cols.src.data();
-  const int32_t base = cols.src_min;
-  for (size_t i = 0; i < n; ++i) {
-    if (map[i] >= 0) out[i] = src[map[i] - base];
-  }
+// The column side of a stretch: offsets from source column cols.src_min.
+ColumnGather Columns(const AxisMap& cols) {
+  std::vector<int32_t> index(cols.src.size());
+  for (size_t i = 0; i < index.size(); ++i) index[i] = cols.src[i] < 0 ? -1 : cols.src[i] - cols.src_min;
+  return ColumnGather(std::move(index), cols.src_max - cols.src_min + 1);
 }
 
 // Runs the rows of a stretch in the given order; row_of(sy) yields the source
@@ -84,6 +72,7 @@ void DrawRow(uint32_t* dst, const uint32_t* src, const AxisMap& cols) {
 // source row as the previous one is copied from it.
 template <class RowOf>
 void StretchRows(Bitmap32& dst, const AxisMap& cols, const AxisMap& rows, bool descending, RowOf&& row_of) {
+  const ColumnGather gather = Columns(cols);
   const int32_t count = static_cast<int32_t>(rows.src.size());
   int32_t prev_dst = -1;
   int32_t prev_src = -1;
@@ -92,19 +81,18 @@ void StretchRows(Bitmap32& dst, const AxisMap& cols, const AxisMap& rows, bool d
     const int32_t sy = rows.src[static_cast<size_t>(i)];
     if (sy < 0) continue;
     const int32_t dy = rows.first + i;
-    uint32_t* out = dst.Row(dy);
+    uint32_t* out = dst.Row(dy) + cols.first;
     if (sy == prev_src) {
       const uint32_t* done = dst.Row(prev_dst) + cols.first;
-      uint32_t* to = out + cols.first;
-      if (!cols.skips) {
-        std::memcpy(to, done, cols.src.size() * sizeof(uint32_t));
+      if (!gather.Skips()) {
+        std::memcpy(out, done, gather.Size() * sizeof(uint32_t));
       } else {
-        for (size_t c = 0; c < cols.src.size(); ++c) {
-          if (cols.src[c] >= 0) to[c] = done[c];
+        for (size_t c = 0; c < gather.Size(); ++c) {
+          if (gather.Index()[c] >= 0) out[c] = done[c];
         }
       }
     } else {
-      DrawRow(out, row_of(sy), cols);
+      gather.Draw(out, row_of(sy));
     }
     prev_dst = dy;
     prev_src = sy;

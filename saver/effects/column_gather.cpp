@@ -1,0 +1,85 @@
+#include "saver/effects/column_gather.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace kv {
+
+ColumnGather::ColumnGather(std::vector<int32_t> index, int32_t width) : index_(std::move(index)) {
+  contiguous_ = !index_.empty();
+  for (size_t i = 0; i < index_.size(); ++i) {
+    if (index_[i] < 0) skips_ = true;
+    if (index_[i] != index_[0] + static_cast<int64_t>(i)) contiguous_ = false;
+  }
+  contiguous_ = contiguous_ && !skips_;
+  if (contiguous_ || width < 16) return;
+#if defined(__x86_64__)
+  if (!__builtin_cpu_supports("avx2")) return;
+  groups_.resize(index_.size() / 8);
+  for (size_t g = 0; g < groups_.size(); ++g) {
+    const int32_t* lanes = index_.data() + 8 * g;
+    const auto [lo, hi] = std::minmax_element(lanes, lanes + 8);
+    Group& group = groups_[g];
+    group.lane[0] = kScalar;
+    if (*lo < 0 || *hi - *lo > 15) continue;
+    // The two windows [base, base + 16) stay inside the row.
+    group.base = std::min(*lo, width - 16);
+    for (int k = 0; k < 8; ++k) group.lane[k] = static_cast<uint8_t>(lanes[k] - group.base);
+  }
+#endif
+}
+
+void ColumnGather::DrawScalar(uint32_t* __restrict out, const uint32_t* __restrict src, size_t begin,
+                              size_t end) const {
+  const int32_t* index = index_.data();
+  if (skips_) {
+    for (size_t i = begin; i < end; ++i) {
+      if (index[i] >= 0) out[i] = src[index[i]];
+    }
+    return;
+  }
+  for (size_t i = begin; i < end; ++i) out[i] = src[index[i]];
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void DrawGroupsAvx2(const ColumnGather& gather, uint32_t* out,
+                                                     const uint32_t* src) {
+  const __m256i high = _mm256_set1_epi32(7);
+  for (size_t g = 0; g < gather.groups_.size(); ++g) {
+    const ColumnGather::Group& group = gather.groups_[g];
+    if (group.lane[0] == ColumnGather::kScalar) {
+      gather.DrawScalar(out, src, 8 * g, 8 * g + 8);
+      continue;
+    }
+    const __m256i lane = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(group.lane)));
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + group.base));
+    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + group.base + 8));
+    const __m256i from_first = _mm256_permutevar8x32_epi32(first, lane);
+    const __m256i from_second = _mm256_permutevar8x32_epi32(second, lane);
+    const __m256i pixels = _mm256_blendv_epi8(from_first, from_second, _mm256_cmpgt_epi32(lane, high));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * g), pixels);
+  }
+  gather.DrawScalar(out, src, 8 * gather.groups_.size(), gather.index_.size());
+}
+#endif
+
+void ColumnGather::Draw(uint32_t* out, const uint32_t* src) const {
+  if (contiguous_) {
+    std::memmove(out, src + index_[0], index_.size() * sizeof(uint32_t));
+    return;
+  }
+#if defined(__x86_64__)
+  if (!groups_.empty()) {
+    DrawGroupsAvx2(*this, out, src);
+    return;
+  }
+#endif
+  DrawScalar(out, src, 0, index_.size());
+}
+
+}  // namespace kv

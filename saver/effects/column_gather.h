@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace kv {
+
+// One axis of a nearest-neighbour stretch applied to rows: destination pixel i
+// takes source pixel index[i] of a source row, or keeps its value where
+// index[i] is -1. Planned once per block; where the CPU has AVX2, each eight
+// destination pixels that read within sixteen neighbouring source pixels come
+// from two loads and a permute, the others pixel by pixel.
+class ColumnGather {
+ public:
+  // `index` holds offsets into source rows of `width` pixels, or -1.
+  ColumnGather(std::vector<int32_t> index, int32_t width);
+
+  // Draws out[0 .. size) from the source row `src`.
+  void Draw(uint32_t* out, const uint32_t* src) const;
+
+  size_t Size() const { return index_.size(); }
+  // Whether some destination pixel keeps its value.
+  bool Skips() const { return skips_; }
+  const std::vector<int32_t>& Index() const { return index_; }
+
+ private:
+  // Eight destination pixels read src[base + lane[k]]; lane[0] == kScalar
+  // marks a group drawn pixel by pixel.
+  struct Group {
+    int32_t base;
+    uint8_t lane[8];
+  };
+  static constexpr uint8_t kScalar = 0xFF;
+
+  friend void DrawGroupsAvx2(const ColumnGather& gather, uint32_t* out, const uint32_t* src);
+  void DrawScalar(uint32_t* out, const uint32_t* src, size_t begin, size_t end) const;
+
+  std::vector<int32_t> index_;
+  std::vector<Group> groups_;  // empty: no AVX2, or nothing to gain
+  bool contiguous_ = false;    // index[i] == index[0] + i for every i
+  bool skips_ = false;
+};
+
+}  // namespace kv
