@@ -1,11 +1,10 @@
 #include <benchmark/benchmark.h>
-#include <time.h>
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "bench/scene/thread_cpu_time.h"
 #include "render/fit_scene.h"
 #include "render/smooth_resize.h"
 #include "render/stretch_to_fit.h"
@@ -14,22 +13,9 @@
 namespace kv {
 namespace {
 
-// The machine is shared: times are the thread's CPU time (page faults
-// included), which other processes do not stretch.
-struct Clock {
-  using time_point = double;
-  static double now() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-  }
-};
-
-double NsSince(double start) { return Clock::now() - start; }
-
-// With --benchmark_repetitions: the least of the runs, the figure least
-// disturbed by other work on the machine.
-double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+using bench::CpuNsSince;
+using bench::Least;
+using bench::ThreadCpuNs;
 
 TProject Scene1024() {
   TProject p;
@@ -47,10 +33,10 @@ struct FrameCopy {
   std::vector<uint32_t> a = std::vector<uint32_t>(1920 * 1080, 1);
   std::vector<uint32_t> b = std::vector<uint32_t>(1920 * 1080);
   double Ns() {
-    const auto t0 = Clock::now();
+    const auto t0 = ThreadCpuNs();
     std::memcpy(b.data(), a.data(), a.size() * 4);
     benchmark::DoNotOptimize(b.data());
-    return NsSince(t0);
+    return CpuNsSince(t0);
   }
 };
 
@@ -70,9 +56,9 @@ void BM_FitScene1080p(benchmark::State& state) {
     auto scene = std::make_unique<TProject>(original);
     copyNs += copy.Ns();
     state.ResumeTiming();
-    const auto t0 = Clock::now();
+    const auto t0 = ThreadCpuNs();
     FitScene(false, *scene, 1920, 1080);
-    const double ns = NsSince(t0);
+    const double ns = CpuNsSince(t0);
     fitNs += ns;
     bestNs = std::min(bestNs, ns);
     benchmark::DoNotOptimize(scene->Background.Bits());
@@ -97,13 +83,13 @@ void BM_FitKernels1080p(benchmark::State& state) {
   double copyNs = 0;
   for (auto _ : state) {
     copyNs += copy.Ns();
-    auto t0 = Clock::now();
+    auto t0 = ThreadCpuNs();
     SmoothResize(scene.Background, background);
-    const double smooth = NsSince(t0);
+    const double smooth = CpuNsSince(t0);
     smoothNs += smooth;
-    t0 = Clock::now();
+    t0 = ThreadCpuNs();
     StretchToFit(scene.AreaMask, mask);
-    const double stretch = NsSince(t0);
+    const double stretch = CpuNsSince(t0);
     stretchNs += stretch;
     bestNs = std::min(bestNs, stretch + smooth);
     benchmark::DoNotOptimize(background.Bits());

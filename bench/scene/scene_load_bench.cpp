@@ -1,14 +1,13 @@
 #include <benchmark/benchmark.h>
-#include <time.h>
 #include <turbojpeg.h>
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
 #include <vector>
 
+#include "bench/scene/thread_cpu_time.h"
 #include "image/jpeg_codec.h"
 #include "scene/area_colors.h"
 #include "scene/area_mask.h"
@@ -18,22 +17,9 @@
 namespace kv {
 namespace {
 
-// The machine is shared: times are the thread's CPU time (page faults
-// included), which other processes do not stretch.
-struct Clock {
-  using time_point = double;
-  static double now() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-  }
-};
-
-double NsSince(double start) { return Clock::now() - start; }
-
-// With --benchmark_repetitions: the least of the runs, the figure least
-// disturbed by other work on the machine.
-double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+using bench::CpuNsSince;
+using bench::Least;
+using bench::ThreadCpuNs;
 
 // A 1024 x 768 scene: a busy background, a small preview, four areas.
 struct Fixture {
@@ -88,19 +74,19 @@ void BM_LoadScene1024(benchmark::State& state) {
   double decodeNs = 0;
   double copyNs = 0;
   for (auto _ : state) {
-    auto t0 = Clock::now();
+    auto t0 = ThreadCpuNs();
     bare.Decode(f.data.BackgroundJpeg, background);
     bare.Decode(f.data.PreviewJpeg, preview);
-    decodeNs += NsSince(t0);
-    t0 = Clock::now();
+    decodeNs += CpuNsSince(t0);
+    t0 = ThreadCpuNs();
     std::memcpy(b.data(), a.data(), a.size() * 4);
     benchmark::DoNotOptimize(b.data());
-    copyNs += NsSince(t0);
-    t0 = Clock::now();
+    copyNs += CpuNsSince(t0);
+    t0 = ThreadCpuNs();
     auto scene = std::make_unique<TProject>();
     if (!scene->LoadFromFile(f.path)) state.SkipWithError(scene->LastError().c_str());
     scene.reset();
-    loadNs += NsSince(t0);
+    loadNs += CpuNsSince(t0);
   }
   const auto n = static_cast<double>(state.iterations());
   state.counters["load_ms"] = loadNs / n / 1e6;
