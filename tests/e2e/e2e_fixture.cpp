@@ -169,6 +169,34 @@ uint32_t Pixel(int x, int y, unsigned long window) {
   return pixel;
 }
 
+std::vector<uint32_t> ScreenRow(int x, int y, int width) {
+  std::vector<uint32_t> row;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return row;
+  XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width), 1, AllPlanes,
+                            ZPixmap);
+  if (image != nullptr) {
+    for (int i = 0; i < width; ++i) row.push_back(static_cast<uint32_t>(XGetPixel(image, i, 0)) & 0xFFFFFF);
+    XDestroyImage(image);
+  }
+  XCloseDisplay(display);
+  return row;
+}
+
+bool WaitForPointer(int x, int y, int ms) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  const bool there = WaitFor(ms, [&] {
+    Window root = 0, child = 0;
+    int rootX = -1, rootY = -1, winX = 0, winY = 0;
+    unsigned int mask = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &winX, &winY, &mask);
+    return rootX == x && rootY == y;
+  });
+  XCloseDisplay(display);
+  return there;
+}
+
 bool Near(uint32_t a, uint32_t b, int tolerance) {
   for (int shift = 0; shift <= 16; shift += 8) {
     const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);

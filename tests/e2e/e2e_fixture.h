@@ -45,6 +45,11 @@ class ShowFixture {
 
 // 0xRRGGBB of a pixel of a window (0 = the root window).
 uint32_t Pixel(int x, int y, unsigned long window = 0);
+// 0xRRGGBB of `width` pixels of row `y` of the screen from column `x`
+// (empty when the display cannot be read).
+std::vector<uint32_t> ScreenRow(int x, int y, int width);
+// Waits up to `ms` until the X server reports the pointer at (x, y).
+bool WaitForPointer(int x, int y, int ms);
 // Whether two colours differ by at most `tolerance` in every channel.
 bool Near(uint32_t a, uint32_t b, int tolerance = 24);
 // Waits until `pred` holds, testing every 50 ms, at most `ms`.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,14 +34,8 @@ bool ShowsScene() {
 
 // Starts the show and waits for its first frame.
 pid_t StartShow(ShowFixture& fixture, const std::vector<std::string>& env = {}) {
-  pid_t pid = fixture.Start({"/S"}, env);
-  bool shown = WaitFor(15000, ShowsScene);
-  if (!shown && fixture.WaitExit(pid, 0) == -2) {
-    // The runtime died at start: on a loaded machine its first X connection
-    // is sometimes refused. One more try.
-    pid = fixture.Start({"/S"}, env);
-    shown = WaitFor(15000, ShowsScene);
-  }
+  const pid_t pid = fixture.Start({"/S"}, env);
+  const bool shown = WaitFor(15000, ShowsScene);
   EXPECT_TRUE(shown) << "no scene on screen (runtime state " << fixture.WaitExit(pid, 0) << "); pixel " << std::hex
                       << Pixel(320, 130);
   SleepMs(300);
@@ -60,27 +55,68 @@ TEST(Show, FirstSceneFillsTheScreen) {
   EXPECT_FALSE(fs::exists(fixture.Workspace()));
 }
 
+// A row of the water band, redrawn with new ripples on every frame of the show.
+std::vector<uint32_t> WaterRow() { return ScreenRow(0, 600, 1280); }
+
+// Whether a row shows the scene's water (not the black or bare screen of a
+// show that is closing).
+bool IsWater(const std::vector<uint32_t>& row) {
+  if (row.empty()) return false;
+  size_t water = 0;
+  for (const uint32_t c : row) water += Near(c, kWaterColor, 40) || Near(c, kWaterColor + 0x202020, 40);
+  return water * 10 >= row.size() * 9;
+}
+
+// Waits until the show has put `count` new frames of the scene on screen, or
+// has ended. The show handles its input between frames, and a frame already
+// on its way when the input came may show up first: after three new frames
+// the input has been handled. The exit code, -1 when the frames came and the
+// show still runs.
+int WaitForFramesOrExit(ShowFixture& fixture, pid_t pid, int count, int ms) {
+  std::vector<uint32_t> last = WaterRow();
+  int seen = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    const int code = fixture.WaitExit(pid, 0);
+    if (code != -1) return code;
+    std::vector<uint32_t> row = WaterRow();
+    if (row != last && IsWater(row)) {
+      if (++seen == count) return -1;
+      last = std::move(row);
+    }
+    SleepMs(5);
+  }
+  ADD_FAILURE() << "the show drew no new frames and did not end within " << ms << " ms";
+  return -1;
+}
+
+// One pointer move of the X server, sent when the previous one has been
+// handled: moves that reach the show together count as one.
+int MovePointer(ShowFixture& fixture, pid_t pid, int x, int y) {
+  EXPECT_TRUE(Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y)));
+  EXPECT_TRUE(WaitForPointer(x, y, 5000)) << "pointer not at " << x << "," << y;
+  return WaitForFramesOrExit(fixture, pid, 3, 20000);
+}
+
 TEST(Show, MouseMovesEndItAfterTheIgnoredOnes) {
   ShowFixture fixture;
   const pid_t pid = StartShow(fixture);
-  ASSERT_TRUE(Xdotool("mousemove 600 300"));
-  SleepMs(150);
-  int moves = 1;
-  for (; moves < 5; ++moves) {
-    ASSERT_TRUE(Xdotool("mousemove_relative -- 5 0"));
-    SleepMs(150);
-  }
   // Five moves are ignored, however far they went.
-  EXPECT_EQ(fixture.WaitExit(pid, 700), -1);
-  int code = -1;
-  while (code == -1 && moves < 8) {
-    ASSERT_TRUE(Xdotool("mousemove_relative -- 5 0"));
+  int moves = 0;
+  for (const int x : {600, 605, 610, 615, 620}) {
     ++moves;
-    code = fixture.WaitExit(pid, 700);
+    ASSERT_EQ(MovePointer(fixture, pid, x, 300), -1) << "ended by move " << moves;
   }
+  // The sixth records where the mouse is; one more of over 2 pixels ends it.
+  int code = -1;
+  for (int x = 625; code == -1 && moves < 8; x += 5) {
+    ++moves;
+    code = MovePointer(fixture, pid, x, 300);
+  }
+  if (code == -1) code = fixture.WaitExit(pid, 10000);
   EXPECT_EQ(code, 0);
   EXPECT_GE(moves, 6);
-  EXPECT_LE(moves, 7);  // the sixth only records where the mouse is
+  EXPECT_LE(moves, 7);
   EXPECT_FALSE(fs::exists(fixture.Workspace()));
 }
 
