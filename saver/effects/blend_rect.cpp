@@ -1,5 +1,7 @@
 #include "saver/effects/blend_rect.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 
 #include "base/rounding.h"
@@ -8,16 +10,30 @@ namespace kv {
 namespace {
 
 // Each colour byte becomes (w * (256 - a) + i * a) >> 8, the alpha byte
-// stays (weights 256 and 0). Every sum fits 16 bits, so the bytes of a row
-// run as one loop over 16-bit lanes that the compiler vectorises.
+// stays (weights 256 and 0). Every sum fits 16 bits: four pixels at a time
+// are widened to 16-bit lanes, weighted, added, shifted and packed again.
 void BlendRow(uint32_t* __restrict out, const uint32_t* __restrict in, int32_t count, uint32_t a) {
   const auto keep = static_cast<uint16_t>(256u - a);
   const auto take = static_cast<uint16_t>(a);
   const uint16_t out_weight[4] = {keep, keep, keep, 256};
   const uint16_t in_weight[4] = {take, take, take, 0};
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i keep_lanes = _mm_set_epi16(256, keep, keep, keep, 256, keep, keep, keep);
+  const __m128i take_lanes = _mm_set_epi16(0, take, take, take, 0, take, take, take);
+  int32_t x = 0;
+  for (; x + 4 <= count; x += 4) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+    const __m128i i = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(w, zero), keep_lanes),
+                                     _mm_mullo_epi16(_mm_unpacklo_epi8(i, zero), take_lanes));
+    const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(w, zero), keep_lanes),
+                                     _mm_mullo_epi16(_mm_unpackhi_epi8(i, zero), take_lanes));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8)));
+  }
   auto* o = reinterpret_cast<uint8_t*>(out);
   const auto* i = reinterpret_cast<const uint8_t*>(in);
-  for (int32_t x = 0; x < count; ++x) {
+  for (; x < count; ++x) {
     for (int32_t c = 0; c < 4; ++c) {
       const int32_t k = 4 * x + c;
       o[k] = static_cast<uint8_t>(static_cast<uint16_t>(o[k] * out_weight[c] + i[k] * in_weight[c]) >> 8);

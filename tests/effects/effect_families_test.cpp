@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "base/random.h"
+#include "base/rounding.h"
+#include "saver/effects/blend_rect.h"
 #include "saver/effects/bars_region.h"
 #include "saver/effects/effect.h"
 #include "saver/effects/shading.h"
@@ -33,6 +35,46 @@ TEST(PushTest, PushRightMovesTheOldPictureOut) {
   for (int32_t y = 0; y < 11; ++y) {
     for (int32_t x = 0; x < 10; ++x) ASSERT_EQ(work.Pixel(x, y), image.Pixel(27 + x, y));
     for (int32_t x = 10; x < 37; ++x) ASSERT_EQ(work.Pixel(x, y), old.Pixel(x - 10, y));
+  }
+}
+
+// Random bytes on widths that leave every tail of the four-pixel row loop;
+// BlendRect on a rectangle leaves the pixels around it alone.
+TEST(FadeTest, EveryColourByteFollowsTheFormulaAndAlphaStays) {
+  uint32_t v = 12345;
+  auto noise = [&v](int32_t w, int32_t h) {
+    Bitmap32 b(w, h);
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) b.SetPixel(x, y, v = v * 1664525u + 1013904223u);
+    return b;
+  };
+  for (const int32_t w : {1, 3, 4, 7, 13}) {
+    const Bitmap32 old = noise(w, 3), image = noise(w, 3);
+    for (const int32_t P : {1, 37, 50, 99}) {
+      Bitmap32 work = old;
+      RunEffect(1, work, image, 0, 0, P);
+      const int32_t a = MulDiv(256, P, 100);
+      for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+          uint32_t expected = old.Pixel(x, y) & 0xFF000000u;
+          for (int shift = 0; shift < 24; shift += 8) {
+            const int32_t o = (old.Pixel(x, y) >> shift) & 0xFF, i = (image.Pixel(x, y) >> shift) & 0xFF;
+            const int32_t d = (i - o) * a;
+            expected |= static_cast<uint32_t>(o + (d >= 0 ? d / 256 : -((-d + 255) / 256))) << shift;
+          }
+          ASSERT_EQ(work.Pixel(x, y), expected) << "width " << w << " P " << P << " at " << x << "," << y;
+        }
+    }
+  }
+  const Bitmap32 old = noise(9, 5), image = noise(9, 5);
+  Bitmap32 work = old;
+  BlendRect(work, image, 50, 2, 1, 5, 3);
+  for (int32_t y = 0; y < 5; ++y) {
+    for (int32_t x = 0; x < 9; ++x) {
+      if (x < 2 || x >= 7 || y < 1 || y >= 4) {
+        ASSERT_EQ(work.Pixel(x, y), old.Pixel(x, y)) << x << "," << y;
+      }
+    }
   }
 }
 
