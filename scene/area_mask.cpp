@@ -15,6 +15,8 @@ void CheckAreaMask(const std::vector<int32_t>& words) {
   if (words[0] < 0 || words[1] < 0) throw Error("Damaged scene file: negative area mask size");
   const int64_t total = static_cast<int64_t>(words[0]) * words[1];
   if (total > kMaxPicturePixels) throw Error("Damaged scene file: area mask too large");
+  // A mask without rows has no scan line to start in, runs or not.
+  if (words[1] == 0) throw Error("Scan line index out of range");
   int64_t pos = 0;
   for (size_t i = 2; i < words.size(); ++i) {
     if (words[i] < 0) throw Error("Damaged scene file: negative area mask run");

@@ -14,7 +14,8 @@ namespace kv {
 void CheckAreaMask(const std::vector<int32_t>& words);
 
 // Sizes `mask` to width x height (all 0) and writes the runs. Raises
-// kv::Error("Scan line index out of range") when a run passes the last row,
+// kv::Error("Scan line index out of range") when a run passes the last row
+// or the height is 0,
 // and a "Damaged scene file" error for fewer than 2 words, a negative size or
 // run, or a size beyond the picture limit.
 void DecodeAreaMask(const std::vector<int32_t>& words, Bitmap32& mask);

@@ -195,6 +195,8 @@ TEST(AreaMask, Errors) {
   Bitmap32 mask;
   EXPECT_EQ(ErrorOf([&] { DecodeAreaMask({3, 2, 71}, mask); }), "Scan line index out of range");
   EXPECT_EQ(ErrorOf([&] { DecodeAreaMask({3, 0, 11}, mask); }), "Scan line index out of range");
+  EXPECT_EQ(ErrorOf([&] { DecodeAreaMask({3, 0}, mask); }), "Scan line index out of range");
+  EXPECT_EQ(ErrorOf([&] { DecodeAreaMask({0, 0}, mask); }), "Scan line index out of range");
   EXPECT_EQ(ErrorOf([&] { DecodeAreaMask({3, 2, -10}, mask); }), "Damaged scene file: negative area mask run");
   EXPECT_EQ(ErrorOf([&] { DecodeAreaMask({-3, 2}, mask); }), "Damaged scene file: negative area mask size");
   EXPECT_EQ(ErrorOf([&] { DecodeAreaMask({100000, 100000}, mask); }), "Damaged scene file: area mask too large");

@@ -123,6 +123,11 @@ TEST(Project, FailedLoadEmptiesPicturesKeepsTexts) {
   overrun.MaskWords = {8, 4, 330};
   EXPECT_FALSE(p.LoadFromFile(test::WriteTemp(overrun, "overrun.kvp")));
   EXPECT_EQ(p.LastError(), "Scan line index out of range");
+  SceneFileData noRows = test::SmallScene();
+  noRows.MaskWords = {8, 0};  // the height alone decides, before any picture is decoded
+  noRows.BackgroundJpeg = {1, 2, 3};
+  EXPECT_FALSE(p.LoadFromFile(test::WriteTemp(noRows, "norows.kvp")));
+  EXPECT_EQ(p.LastError(), "Scan line index out of range");
   SceneFileData otherSize = test::SmallScene();
   otherSize.MaskWords = {4, 4};
   EXPECT_FALSE(p.LoadFromFile(test::WriteTemp(otherSize, "size.kvp")));
