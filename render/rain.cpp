@@ -7,20 +7,17 @@
 
 #include "base/random.h"
 #include "base/rounding.h"
-#include "base/speed_scale.h"
 #include "render/alpha_blend.h"
 #include "render/line_drawing.h"
 
 namespace kv {
 
-void TRain::SetCount(int32_t n) { count_ = std::clamp(n, 0, kMaxCount); }
-
 void TRain::Init() {
   drops_.resize(static_cast<size_t>(count_));
   drawn_.clear();
   drawn_.reserve(drops_.size());
-  const int32_t w = layer_ ? layer_->Width() : 0;
-  const int32_t h = layer_ ? layer_->Height() : 0;
+  const int32_t w = LayerWidth();
+  const int32_t h = LayerHeight();
   for (TDrop& d : drops_) {
     d.x = Random(w);
     d.y = Random(h);
@@ -43,8 +40,7 @@ void TRain::StepAndDraw() {
   if (!layer_) return;
   const int32_t w = layer_->Width();
   const int32_t h = layer_->Height();
-  const int32_t scale = SpeedScale[static_cast<size_t>(std::clamp<int32_t>(speedIndex_, 0, 20))];
-  const double s = dt_ / 50.0 * scale / 100.0 * speedPercent_ / 100.0;
+  const double s = StepUnit(dt_, 50.0, speedIndex_, speedPercent_);
   const double cosA = std::cos(angle_ * (std::numbers::pi / 180.0));
   for (TDrop& d : drops_) {
     const double y0 = d.y;
@@ -98,7 +94,7 @@ TRain::TStreak TRain::StreakOf(const TDrop& drop, double cosA, double streak) co
 }
 
 void TRain::Erase(const Bitmap32& from) {
-  if (layer_ && from.Width() == layer_->Width() && from.Height() == layer_->Height()) {
+  if (CanRestoreFrom(from)) {
     const int32_t w = layer_->Width();
     const int32_t h = layer_->Height();
     auto restore = [&](int32_t x, int32_t y) { layer_->Row(y)[x] = from.Row(y)[x]; };

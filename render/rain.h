@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "image/bitmap32.h"
+#include "render/particle_system.h"
 
 namespace kv {
 
 // Slanted rain: drops placed at random in a layer, moved by the elapsed time
 // along a direction, wrapped around its edges and drawn as two-part streaks.
-class TRain {
+class TRain : public TParticleSystem {
  public:
   struct TDrop {
     double x = 0;
@@ -18,13 +19,6 @@ class TRain {
     int32_t length = 1;  // length factor, 1 to 4
   };
 
-  static constexpr int32_t kMaxCount = 1000;
-
-  // The layer is borrowed; it must have its final size before Init.
-  void SetLayer(Bitmap32* layer) { layer_ = layer; }
-  // Particle count = min(n, 1000); a negative n gives none.
-  void SetCount(int32_t n);
-  int32_t Count() const { return count_; }
   // Sizes the drop array to the count and places every drop at random.
   void Init();
   // Inputs of the next StepAndDraw: SpeedScale index, elapsed milliseconds,
@@ -51,8 +45,6 @@ class TRain {
 
   TStreak StreakOf(const TDrop& drop, double cosA, double streak) const;
 
-  int32_t count_ = 0;
-  Bitmap32* layer_ = nullptr;
   std::vector<TDrop> drops_;
   std::vector<TStreak> drawn_;  // capacity for every drop, reserved in Init
   int32_t speedIndex_ = 0;

@@ -7,7 +7,6 @@
 
 #include "base/random.h"
 #include "base/rounding.h"
-#include "base/speed_scale.h"
 #include "render/alpha_blend.h"
 
 namespace kv {
@@ -20,11 +19,10 @@ struct TSpeck {
 };
 
 constexpr TSpeck kSmall[] = {{0, 0, 160}, {1, 0, 60}, {0, 1, 60}};
-constexpr TSpeck kMiddle[] = {{0, 0, 200},   {-1, 0, 160}, {1, 0, 160},  {0, -1, 160}, {0, 1, 160},
+constexpr TSpeck kMiddle[] = {{0, 0, 200},  {-1, 0, 160}, {1, 0, 160}, {0, -1, 160}, {0, 1, 160},
                               {-1, -1, 60}, {-1, 1, 60},  {1, -1, 60}, {1, 1, 60}};
-constexpr TSpeck kBig[] = {{0, 0, 240},  {-1, 0, 240}, {-1, 1, 240}, {0, -1, 240},
-                           {0, 1, 240},  {0, 2, 240},  {1, -1, 240}, {1, 0, 240},
-                           {1, 1, 240},  {1, 2, 240},  {2, 0, 240},  {2, 1, 240}};
+constexpr TSpeck kBig[] = {{0, 0, 240},  {-1, 0, 240}, {-1, 1, 240}, {0, -1, 240}, {0, 1, 240}, {0, 2, 240},
+                           {1, -1, 240}, {1, 0, 240},  {1, 1, 240},  {1, 2, 240},  {2, 0, 240}, {2, 1, 240}};
 
 constexpr size_t kMaxSpecks = std::size(kBig);
 
@@ -46,14 +44,12 @@ void ForEachSpeck(int32_t w, int32_t h, int32_t x, int32_t y, std::span<const TS
 
 }  // namespace
 
-void TSnow::SetCount(int32_t n) { count_ = std::clamp(n, 0, kMaxCount); }
-
 void TSnow::Init() {
   flakes_.resize(static_cast<size_t>(count_));
   drawn_.clear();
   drawn_.reserve(flakes_.size());
-  const int32_t w = layer_ ? layer_->Width() : 0;
-  const int32_t h = layer_ ? layer_->Height() : 0;
+  const int32_t w = LayerWidth();
+  const int32_t h = LayerHeight();
   for (TFlake& f : flakes_) {
     f.x = Random(w);
     f.y = Random(h);
@@ -73,8 +69,7 @@ void TSnow::StepAndDraw() {
   if (!layer_) return;
   const int32_t w = layer_->Width();
   const int32_t h = layer_->Height();
-  const int32_t scale = SpeedScale[static_cast<size_t>(std::clamp<int32_t>(speedIndex_, 0, 20))];
-  const double s = dt_ / 70.0 * scale / 100.0 * speedPercent_ / 100.0;
+  const double s = StepUnit(dt_, 70.0, speedIndex_, speedPercent_);
   for (TFlake& f : flakes_) {
     f.y = f.y + s * f.size;
     f.x = f.x + s * f.drift;
@@ -107,7 +102,7 @@ void TSnow::StepAndDraw() {
 }
 
 void TSnow::Erase(const Bitmap32& from) {
-  if (layer_ && from.Width() == layer_->Width() && from.Height() == layer_->Height()) {
+  if (CanRestoreFrom(from)) {
     const int32_t w = layer_->Width();
     const int32_t h = layer_->Height();
     for (const TDrawn& d : drawn_) {

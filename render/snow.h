@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "image/bitmap32.h"
+#include "render/particle_system.h"
 
 namespace kv {
 
 // Falling snow: flakes placed at random in a layer, moved by the elapsed time,
 // wrapped around its edges and alpha-blended into it as white specks.
-class TSnow {
+class TSnow : public TParticleSystem {
  public:
   struct TFlake {
     double x = 0;
@@ -18,13 +19,6 @@ class TSnow {
     int32_t drift = 0;  // -1, 0 or +1
   };
 
-  static constexpr int32_t kMaxCount = 1000;
-
-  // The layer is borrowed; it must have its final size before Init.
-  void SetLayer(Bitmap32* layer) { layer_ = layer; }
-  // Particle count = min(n, 1000); a negative n gives none.
-  void SetCount(int32_t n);
-  int32_t Count() const { return count_; }
   // Sizes the flake array to the count and places every flake at random.
   void Init();
   // Inputs of the next StepAndDraw: SpeedScale index, scene speed in per
@@ -47,8 +41,6 @@ class TSnow {
     int32_t size;
   };
 
-  int32_t count_ = 0;
-  Bitmap32* layer_ = nullptr;
   std::vector<TFlake> flakes_;
   std::vector<TDrawn> drawn_;  // capacity for every flake, reserved in Init
   int32_t speedIndex_ = 0;

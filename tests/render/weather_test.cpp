@@ -17,6 +17,16 @@ uint32_t SeedKeepingSize() {
   }
 }
 
+// A system of one particle drawing into `layer`.
+template <class System>
+System OneParticle(Bitmap32& layer) {
+  System system;
+  system.SetLayer(&layer);
+  system.SetCount(1);
+  system.Init();
+  return system;
+}
+
 uint32_t Grey(uint32_t v) { return 0xFF000000u | (v << 16) | (v << 8) | v; }
 
 TEST(Weather, CountIsCappedAtOneThousand) {
@@ -51,20 +61,16 @@ TEST(Weather, CountIsCappedAtOneThousand) {
 
 TEST(Snow, FallsByTheScaledElapsedTime) {
   Bitmap32 layer(100, 200, kBlack);
-  TSnow snow;
-  snow.SetLayer(&layer);
-  snow.SetCount(1);
-  snow.Init();
+  TSnow snow = OneParticle<TSnow>(layer);
   struct Case {
     int32_t speedIndex, percent, dt, size, drift;
     double dy, dx;
   };
   const Case cases[] = {
-      {10, 100, 70, 3, 1, 3, 1},     // value 100, 70 ms: 1 pixel per unit of size
-      {10, 100, 70, 2, -1, 2, -1},
-      {15, 100, 70, 4, 0, 8, 0},     // value 200
-      {10, 50, 140, 3, 1, 3, 1},     // half the scene speed, twice the time
-      {0, 100, 70, 2, 1, 0.2, 0.1},  // value 10
+      {10, 100, 70, 3, 1, 3, 1},                                // value 100, 70 ms: 1 pixel per unit of size
+      {10, 100, 70, 2, -1, 2, -1},  {15, 100, 70, 4, 0, 8, 0},  // value 200
+      {10, 50, 140, 3, 1, 3, 1},                                // half the scene speed, twice the time
+      {0, 100, 70, 2, 1, 0.2, 0.1},                             // value 10
   };
   for (const Case& c : cases) {
     auto& f = snow.Flakes()[0];
@@ -78,10 +84,7 @@ TEST(Snow, FallsByTheScaledElapsedTime) {
 
 TEST(Snow, WrapsAroundTheEdges) {
   Bitmap32 layer(100, 80, kBlack);
-  TSnow snow;
-  snow.SetLayer(&layer);
-  snow.SetCount(1);
-  snow.Init();
+  TSnow snow = OneParticle<TSnow>(layer);
   SetRandSeed(4242);
   for (int i = 0; i < 200; ++i) {
     auto& f = snow.Flakes()[0];
@@ -120,10 +123,7 @@ TEST(Snow, FlakeShapesAndAlphas) {
   };
   for (const Case& c : cases) {
     Bitmap32 layer(10, 10, kBlack);
-    TSnow snow;
-    snow.SetLayer(&layer);
-    snow.SetCount(1);
-    snow.Init();
+    TSnow snow = OneParticle<TSnow>(layer);
     snow.Flakes()[0] = {4, 4, c.size, 0};
     SetRandSeed(SeedKeepingSize());
     snow.SetStepInputs(10, 100, 0, c.opacity);
@@ -168,10 +168,7 @@ TEST(Snow, FlakesPartlyOutsideAreClipped) {
 
 TEST(Rain, FallsAlongItsDirection) {
   Bitmap32 layer(200, 300, kBlack);
-  TRain rain;
-  rain.SetLayer(&layer);
-  rain.SetCount(1);
-  rain.Init();
+  TRain rain = OneParticle<TRain>(layer);
   struct Case {
     int32_t angle;  // the direction a handed to the system, 180 - Angle
     int32_t dt;
@@ -196,10 +193,7 @@ TEST(Rain, FallsAlongItsDirection) {
 
 TEST(Rain, WrapsAroundTheEdges) {
   Bitmap32 layer(100, 80, kBlack);
-  TRain rain;
-  rain.SetLayer(&layer);
-  rain.SetCount(1);
-  rain.Init();
+  TRain rain = OneParticle<TRain>(layer);
   SetRandSeed(77);
   for (int i = 0; i < 200; ++i) {
     auto& d = rain.Drops()[0];
@@ -233,10 +227,7 @@ TEST(Rain, WrapsAroundTheEdges) {
 // The pixels of column 5 from row 10 down after drawing one vertical drop.
 std::vector<uint32_t> VerticalStreak(int32_t size, int32_t length, int32_t streak, int32_t opacity) {
   Bitmap32 layer(10, 30, kBlack);
-  TRain rain;
-  rain.SetLayer(&layer);
-  rain.SetCount(1);
-  rain.Init();
+  TRain rain = OneParticle<TRain>(layer);
   rain.Drops()[0] = {5, 10, size, length};
   rain.SetStepInputs(10, 0, 90, 100, streak, opacity);
   rain.StepAndDraw();
@@ -268,10 +259,7 @@ TEST(Rain, StreakHasADimTailAndABrightHeadWithoutItsEndPoint) {
 TEST(Rain, SlantedStreakAndClipping) {
   // a = 45: the streak runs down and to the right; it starts above the layer.
   Bitmap32 layer(12, 12, kBlack);
-  TRain rain;
-  rain.SetLayer(&layer);
-  rain.SetCount(1);
-  rain.Init();
+  TRain rain = OneParticle<TRain>(layer);
   rain.Drops()[0] = {2, -2, 4, 2};  // ye = -2 + 8 = 6, xe = Round(0.7071 * 8 + 2) = 8
   rain.SetStepInputs(10, 0, 45, 100, 10, 10);
   rain.StepAndDraw();
