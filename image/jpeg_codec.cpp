@@ -51,6 +51,9 @@ JpegSize Header(void* handle, const unsigned char* data, size_t size) {
                           &colorspace) != 0) {
     ThrowJpegError(handle);
   }
+  // Tables without a frame (a stream cut short before its image) are
+  // accepted by the header call as a 0 x 0 picture; a picture needs a frame.
+  if (width <= 0 || height <= 0) throw Error(JpegErrorText(JpegMessageCode("JPEG datastream contains no image")));
   return {width, height};
 }
 

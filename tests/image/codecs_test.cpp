@@ -84,6 +84,13 @@ TEST(Jpeg, RoundTripOpaqueAndErrors) {
   const std::vector<uint8_t> junk = {1, 2, 3, 4};
   EXPECT_EQ(ErrorOf([&] { DecodeJpeg(junk, out); }), "JPEG error #53");
   EXPECT_EQ(ErrorOf([&] { DecodeJpeg(std::vector<uint8_t>{}, out); }), "JPEG error #53");
+  // Cut short before the frame header: no picture, an error rather than 0 x 0.
+  const std::string noImage = "JPEG error #" + std::to_string(JpegMessageCode("JPEG datastream contains no image"));
+  for (size_t keep : {size_t{2}, size_t{4}, size_t{20}, size_t{100}}) {
+    const std::vector<uint8_t> head(jpeg.begin(), jpeg.begin() + static_cast<long>(keep));
+    EXPECT_EQ(ErrorOf([&] { DecodeJpeg(head, out); }), noImage) << keep;
+    EXPECT_EQ(ErrorOf([&] { ReadJpegSize(head.data(), head.size()); }), noImage) << keep;
+  }
   // Cut short inside the scan: the decoder warns and the picture is kept.
   std::vector<uint8_t> cut(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() - 40));
   EXPECT_EQ(ErrorOf([&] { DecodeJpeg(cut, out); }), "");

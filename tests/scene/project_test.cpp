@@ -162,6 +162,18 @@ TEST(Project, LoadPreviewShowsErrorBox) {
   EXPECT_EQ(box.texts[0], "File: " + path + "\r\nIncorrect Project File!");
   EXPECT_EQ(p.PreviewPicture.Width(), 4);
   EXPECT_EQ(p.Title, "Sea");
+
+  // A preview cut off before its frame is an error, not a 0 x 0 picture.
+  SetMessages(&box);
+  SceneFileData cut = test::SmallScene();
+  cut.PreviewJpeg.resize(20);
+  const std::string cutPath = test::WriteTemp(cut, "prevcut.kvp");
+  EXPECT_FALSE(p.LoadPreview(cutPath));
+  EXPECT_FALSE(p.LoadFromFile(cutPath));
+  SetMessages(nullptr);
+  ASSERT_EQ(box.texts.size(), 2u);
+  EXPECT_EQ(box.texts[1].rfind("File: " + cutPath + "\r\nJPEG error #", 0), 0u) << box.texts[1];
+  EXPECT_TRUE(p.PreviewPicture.Empty());
 }
 
 }  // namespace
