@@ -101,22 +101,16 @@ int MovePointer(ShowFixture& fixture, pid_t pid, int x, int y) {
 TEST(Show, MouseMovesEndItAfterTheIgnoredOnes) {
   ShowFixture fixture;
   const pid_t pid = StartShow(fixture);
-  // Five moves are ignored, however far they went.
-  int moves = 0;
-  for (const int x : {600, 605, 610, 615, 620}) {
-    ++moves;
-    ASSERT_EQ(MovePointer(fixture, pid, x, 300), -1) << "ended by move " << moves;
+  // Five moves are ignored, however far they went; the sixth only records
+  // where the mouse is; a move of 2 pixels is still slow enough.
+  const int steps[][2] = {{600, 300}, {605, 300}, {610, 300}, {615, 300}, {620, 300}, {625, 300}, {627, 302}};
+  for (int i = 0; i < 7; ++i) {
+    ASSERT_EQ(MovePointer(fixture, pid, steps[i][0], steps[i][1]), -1) << "ended by move " << i + 1;
   }
-  // The sixth records where the mouse is; one more of over 2 pixels ends it.
-  int code = -1;
-  for (int x = 625; code == -1 && moves < 8; x += 5) {
-    ++moves;
-    code = MovePointer(fixture, pid, x, 300);
-  }
+  // 3 pixels from the last recorded position ends it.
+  int code = MovePointer(fixture, pid, 627, 305);
   if (code == -1) code = fixture.WaitExit(pid, 10000);
   EXPECT_EQ(code, 0);
-  EXPECT_GE(moves, 6);
-  EXPECT_LE(moves, 7);
   EXPECT_FALSE(fs::exists(fixture.Workspace()));
 }
 
@@ -148,7 +142,8 @@ TEST(Show, LoopingSoundIsWrittenByTheDiskDriver) {
     const auto sample = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
     peak = std::max(peak, std::abs(static_cast<int>(sample)));
   }
-  EXPECT_GT(peak, 2000);  // the tone, at -8 dB
+  // The tone's peak of 12000 at -8 dB (SDL_mixer volume 51 of 128): 4781.
+  EXPECT_NEAR(peak, 4781, 400);
 }
 
 TEST(Show, PreviewIsDrawnIntoTheGivenWindow) {
