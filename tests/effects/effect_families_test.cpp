@@ -2,28 +2,26 @@
 
 #include "base/random.h"
 #include "base/rounding.h"
-#include "saver/effects/blend_rect.h"
 #include "saver/effects/bars_region.h"
+#include "saver/effects/blend_rect.h"
 #include "saver/effects/effect.h"
 #include "saver/effects/shading.h"
 #include "saver/effects/shred_region.h"
+#include "tests/effects/effect_test_support.h"
 
 namespace kv {
 namespace {
 
-Bitmap32 Numbered(int32_t w, int32_t h, uint32_t tag) {
-  Bitmap32 b(w, h);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) b.SetPixel(x, y, tag | static_cast<uint32_t>(y << 12 | x));
-  return b;
-}
+using test::kNewTag;
+using test::kOldTag;
+using test::TaggedPicture;
 
 void RunEffect(int32_t n, Bitmap32& work, const Bitmap32& image, int32_t X, int32_t Y, int32_t P) {
   Effects()[static_cast<size_t>(n)].Proc(work, image, work.Width(), work.Height(), X, Y, P);
 }
 
 TEST(PushTest, PushRightMovesTheOldPictureOut) {
-  const Bitmap32 old = Numbered(37, 11, 0x80000000u), image = Numbered(37, 11, 0xFF000000u);
+  const Bitmap32 old = TaggedPicture(37, 11, kOldTag), image = TaggedPicture(37, 11, kNewTag);
   Bitmap32 work = old;
   RunEffect(130, work, image, 37, 11, 100);
   EXPECT_EQ(work, image);

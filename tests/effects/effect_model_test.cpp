@@ -14,6 +14,7 @@
 
 #include "base/random.h"
 #include "saver/effects/effect.h"
+#include "tests/effects/effect_test_support.h"
 
 namespace kv {
 namespace {
@@ -82,6 +83,13 @@ Area RoundRectArea(int64_t l, int64_t t, int64_t r, int64_t b, int64_t ew, int64
   };
 }
 
+Area AnyOf(std::vector<Area> parts) {
+  return [parts = std::move(parts)](int32_t x, int32_t y) {
+    for (const Area& a : parts)
+      if (a(x, y)) return true;
+    return false;
+  };
+}
 Area Union(Area a, Area b) {
   return [=](int32_t x, int32_t y) { return a(x, y) || b(x, y); };
 }
@@ -91,6 +99,32 @@ Area Intersect(Area a, Area b) {
 Area Xor(Area a, Area b) {
   return [=](int32_t x, int32_t y) { return a(x, y) != b(x, y); };
 }
+
+// Bars, shreds and speckles: the family, the extents A = ax * X and B = by * Y,
+// and the kinds of the rows and the columns pass.
+enum Family { kBars, kShred, kSpeckle };
+struct Banded {
+  int32_t n;
+  Family family;
+  int32_t ax, by, rows, columns;
+};
+constexpr Banded kBanded[] = {
+    {63, kBars, 2, 0, 1, 0},     {64, kBars, 2, 0, 2, 0},     {65, kBars, 2, 0, 4, 0},
+    {66, kBars, 2, 0, 5, 0},     {67, kBars, 1, 0, 3, 0},     {68, kShred, 1, 0, 1, 0},
+    {69, kShred, 1, 0, 2, 0},    {70, kShred, 1, 0, 3, 0},    {71, kShred, 1, 0, 4, 0},
+    {74, kBars, 0, 2, 0, 1},     {75, kBars, 0, 2, 0, 2},     {76, kBars, 0, 2, 0, 4},
+    {77, kBars, 0, 2, 0, 5},     {78, kBars, 0, 1, 0, 3},     {79, kShred, 0, 1, 0, 1},
+    {80, kShred, 0, 1, 0, 2},    {81, kShred, 0, 1, 0, 3},    {82, kShred, 0, 1, 0, 4},
+    {89, kBars, 2, 2, 1, 1},     {90, kBars, 2, 2, 1, 2},     {91, kBars, 2, 2, 2, 1},
+    {92, kBars, 2, 2, 2, 2},     {93, kBars, 2, 2, 4, 4},     {94, kBars, 2, 2, 4, 5},
+    {95, kBars, 2, 2, 5, 4},     {96, kBars, 2, 2, 5, 5},     {97, kBars, 1, 1, 1, 3},
+    {98, kBars, 1, 1, 2, 3},     {99, kBars, 1, 1, 3, 1},     {100, kBars, 1, 1, 3, 2},
+    {101, kBars, 1, 1, 3, 3},    {103, kShred, 1, 1, 1, 1},   {104, kShred, 1, 1, 1, 2},
+    {105, kShred, 1, 1, 2, 1},   {106, kShred, 1, 1, 2, 2},   {107, kShred, 1, 1, 1, 3},
+    {108, kShred, 1, 1, 2, 3},   {109, kShred, 1, 1, 3, 1},   {110, kShred, 1, 1, 3, 2},
+    {111, kShred, 1, 1, 3, 3},   {112, kShred, 1, 1, 4, 4},   {125, kSpeckle, 1, 1, 1, 0},
+    {126, kSpeckle, 1, 1, 2, 0}, {127, kSpeckle, 1, 1, 0, 1}, {128, kSpeckle, 1, 1, 0, 2},
+};
 
 // One step of effect n drawn pixel by pixel.
 class Model {
@@ -247,6 +281,40 @@ class Model {
     }
   }
 
+  // The rolls: a mirrored strip of r columns (rows) at the leading edge, the
+  // part behind it copied, the strip shaded.
+  void Roll(bool rows, bool from_end) {
+    const int64_t size = rows ? H : W, edge = rows ? Y : X;
+    int64_t r = size / 10;
+    if (edge < r) {
+      r = edge;
+    } else if (size - edge < 2 * r) {
+      r = (size - edge) / 2;
+    }
+    auto lines = [&](int64_t to, int64_t from, int64_t count) {
+      if (rows) {
+        Copy(0, to, W, count, 0, from);
+      } else {
+        Copy(to, 0, count, H, from, 0);
+      }
+    };
+    const int64_t e = size - edge;
+    for (int64_t i = 0; i < r; ++i) {
+      if (from_end) {
+        lines(e - 1 - i, e - 2 * r - 1 + i, 1);
+      } else {
+        lines(edge + r - 1 - i, edge + r + i, 1);
+      }
+    }
+    lines(from_end ? e : 0, from_end ? e : 0, edge);
+    const int64_t strip = from_end ? e - r : edge;
+    if (rows) {
+      ShadeRows(48, strip, static_cast<int32_t>(r));
+    } else {
+      ShadeColumns(48, strip, static_cast<int32_t>(r));
+    }
+  }
+
   using RectList = std::vector<std::array<int64_t, 4>>;
 
   RectList BarsRects(int64_t A, int64_t B, int32_t k, int32_t m) const {
@@ -373,18 +441,8 @@ class Model {
     return points;
   }
 
-  void Pivot(int64_t px, int64_t py, double degrees) {
-    const double theta = degrees * std::numbers::pi / 180;
-    const auto c = static_cast<int64_t>(std::cos(theta) * 65536);
-    const auto s = static_cast<int64_t>(std::sin(theta) * 65536);
-    const Bitmap32 before = work_;
-    for (int32_t y = 0; y < H; ++y)
-      for (int32_t x = 0; x < W; ++x) {
-        const int64_t dx = x - px, dy = y - py;
-        const int64_t sx = px + ((dx * c - dy * s) >> 16), sy = py + ((dx * s + dy * c) >> 16);
-        if (Inside(sx, sy))
-          work_.SetPixel(x, y, image_.Pixel(static_cast<int32_t>(sx), static_cast<int32_t>(sy)));
-      }
+  void Pivot(int32_t px, int32_t py, double degrees) {
+    work_ = test::ReferenceRotate(work_, image_, px, degrees * std::numbers::pi / 180, py);
   }
 
   Bitmap32 work_;
@@ -404,6 +462,14 @@ void Model::Run(int32_t n) {
   const int64_t W = this->W, H = this->H, X = this->X, Y = this->Y;
   const Area full = RectArea(0, 0, W, H);
   auto poly = [](Points p) { return PolyArea(std::move(p)); };
+  for (const Banded& b : kBanded) {
+    if (b.n != n) continue;
+    const int64_t A = b.ax * X, B = b.by * Y;
+    if (b.family == kBars) Rects(BarsRects(A, B, b.rows, b.columns));
+    if (b.family == kShred) Shred(A, B, b.rows, b.columns);
+    if (b.family == kSpeckle) Speckle(A, B, b.rows, b.columns);
+    return;
+  }
   switch (n) {
     case 1:
       Blend(P, 0, 0, W, H);
@@ -475,30 +541,11 @@ void Model::Run(int32_t n) {
       Stretch(W - X / 2, 0, X / 2, H, W / 2, 0, W / 2, H);
       break;
     case 17:
-    case 18: {
-      int64_t r = W / 10;
-      if (X < r) {
-        r = X;
-      } else if (W - X < 2 * r) {
-        r = (W - X) / 2;
-      }
-      const int64_t e = W - X;
-      for (int64_t i = 0; i < r; ++i) {
-        if (n == 17) {
-          Copy(X + r - 1 - i, 0, 1, H, X + r + i, 0);
-        } else {
-          Copy(e - 1 - i, 0, 1, H, e - 2 * r - 1 + i, 0);
-        }
-      }
-      if (n == 17) {
-        Copy(0, 0, X, H, 0, 0);
-        ShadeColumns(48, X, static_cast<int32_t>(r));
-      } else {
-        Copy(e, 0, X, H, e, 0);
-        ShadeColumns(48, e - r, static_cast<int32_t>(r));
-      }
+      Roll(false, false);
       break;
-    }
+    case 18:
+      Roll(false, true);
+      break;
     case 19:
       Copy(0, 0, X, H, 0, 0);
       Stretch(X, 0, W - X, H, X, 0, std::min(W - X, W / 10), H);
@@ -551,30 +598,11 @@ void Model::Run(int32_t n) {
       Stretch(0, H - Y / 2, W, Y / 2, 0, H / 2, W, H / 2);
       break;
     case 34:
-    case 35: {
-      int64_t r = H / 10;
-      if (Y < r) {
-        r = Y;
-      } else if (H - Y < 2 * r) {
-        r = (H - Y) / 2;
-      }
-      const int64_t e = H - Y;
-      for (int64_t i = 0; i < r; ++i) {
-        if (n == 34) {
-          Copy(0, Y + r - 1 - i, W, 1, 0, Y + r + i);
-        } else {
-          Copy(0, e - 1 - i, W, 1, 0, e - 2 * r - 1 + i);
-        }
-      }
-      if (n == 34) {
-        Copy(0, 0, W, Y, 0, 0);
-        ShadeRows(48, Y, static_cast<int32_t>(r));
-      } else {
-        Copy(0, e, W, Y, 0, e);
-        ShadeRows(48, e - r, static_cast<int32_t>(r));
-      }
+      Roll(true, false);
       break;
-    }
+    case 35:
+      Roll(true, true);
+      break;
     case 36:
       Copy(0, 0, W, Y, 0, 0);
       Stretch(0, Y, W, H - Y, 0, Y, W, std::min(H - Y, H / 10));
@@ -675,65 +703,11 @@ void Model::Run(int32_t n) {
     case 62:
       Clip(RoundRectArea(W - 2 * X, 0, 3 * W, H + 1, 2 * W, 2 * W), true);
       break;
-    case 63:
-      Rects(BarsRects(2 * X, 0, 1, 0));
-      break;
-    case 64:
-      Rects(BarsRects(2 * X, 0, 2, 0));
-      break;
-    case 65:
-      Rects(BarsRects(2 * X, 0, 4, 0));
-      break;
-    case 66:
-      Rects(BarsRects(2 * X, 0, 5, 0));
-      break;
-    case 67:
-      Rects(BarsRects(X, 0, 3, 0));
-      break;
-    case 68:
-      Shred(X, 0, 1, 0);
-      break;
-    case 69:
-      Shred(X, 0, 2, 0);
-      break;
-    case 70:
-      Shred(X, 0, 3, 0);
-      break;
-    case 71:
-      Shred(X, 0, 4, 0);
-      break;
     case 72:
       Clip(RoundRectArea(0, -2 * H, W + 1, 2 * Y, 2 * H, 2 * H), true);
       break;
     case 73:
       Clip(RoundRectArea(0, H - 2 * Y, W + 1, 3 * H, 2 * H, 2 * H), true);
-      break;
-    case 74:
-      Rects(BarsRects(0, 2 * Y, 0, 1));
-      break;
-    case 75:
-      Rects(BarsRects(0, 2 * Y, 0, 2));
-      break;
-    case 76:
-      Rects(BarsRects(0, 2 * Y, 0, 4));
-      break;
-    case 77:
-      Rects(BarsRects(0, 2 * Y, 0, 5));
-      break;
-    case 78:
-      Rects(BarsRects(0, Y, 0, 3));
-      break;
-    case 79:
-      Shred(0, Y, 0, 1);
-      break;
-    case 80:
-      Shred(0, Y, 0, 2);
-      break;
-    case 81:
-      Shred(0, Y, 0, 3);
-      break;
-    case 82:
-      Shred(0, Y, 0, 4);
       break;
     case 83:
       Clip(RoundRectArea(-W, -H, 3 * X / 2, 3 * Y / 2, 2 * W, 2 * H), true);
@@ -755,77 +729,8 @@ void Model::Run(int32_t n) {
                                    9 * (H - Y) / 5)),
            true);
       break;
-    case 89:
-      Rects(BarsRects(2 * X, 2 * Y, 1, 1));
-      break;
-    case 90:
-      Rects(BarsRects(2 * X, 2 * Y, 1, 2));
-      break;
-    case 91:
-      Rects(BarsRects(2 * X, 2 * Y, 2, 1));
-      break;
-    case 92:
-      Rects(BarsRects(2 * X, 2 * Y, 2, 2));
-      break;
-    case 93:
-      Rects(BarsRects(2 * X, 2 * Y, 4, 4));
-      break;
-    case 94:
-      Rects(BarsRects(2 * X, 2 * Y, 4, 5));
-      break;
-    case 95:
-      Rects(BarsRects(2 * X, 2 * Y, 5, 4));
-      break;
-    case 96:
-      Rects(BarsRects(2 * X, 2 * Y, 5, 5));
-      break;
-    case 97:
-      Rects(BarsRects(X, Y, 1, 3));
-      break;
-    case 98:
-      Rects(BarsRects(X, Y, 2, 3));
-      break;
-    case 99:
-      Rects(BarsRects(X, Y, 3, 1));
-      break;
-    case 100:
-      Rects(BarsRects(X, Y, 3, 2));
-      break;
-    case 101:
-      Rects(BarsRects(X, Y, 3, 3));
-      break;
     case 102:
       Clip(Intersect(RectsArea(BarsRects(2 * X, 2 * Y, 1, 1)), RectsArea(BarsRects(2 * X, 2 * Y, 2, 2))));
-      break;
-    case 103:
-      Shred(X, Y, 1, 1);
-      break;
-    case 104:
-      Shred(X, Y, 1, 2);
-      break;
-    case 105:
-      Shred(X, Y, 2, 1);
-      break;
-    case 106:
-      Shred(X, Y, 2, 2);
-      break;
-    case 107:
-      Shred(X, Y, 1, 3);
-      break;
-    case 108:
-      Shred(X, Y, 2, 3);
-      break;
-    case 109:
-      Shred(X, Y, 3, 1);
-      break;
-    case 110:
-      Shred(X, Y, 3, 2);
-      break;
-    case 111:
-      Shred(X, Y, 3, 3);
-      break;
-    case 112:
-      Shred(X, Y, 4, 4);
       break;
     case 113:
       Clip(poly({{0, 0}, {2 * X, 0}, {0, 2 * Y}}), true);
@@ -858,38 +763,20 @@ void Model::Run(int32_t n) {
       for (int64_t x = sx; x - sx < W; x += 2 * sx)
         for (int64_t y = sy; y - sy < H + sy; y += 2 * sy)
           parts.push_back(poly({{x - bx, y - by}, {x, y + by}, {x + bx, y - by}}));
-      Clip(
-          [parts](int32_t x, int32_t y) {
-            for (const Area& a : parts)
-              if (a(x, y)) return true;
-            return false;
-          },
-          true);
+      Clip(AnyOf(std::move(parts)), true);
       break;
     }
     case 121:
-      Pivot(-1, H, (100 - P) * 90.0 / 100);
+      Pivot(-1, this->H, (100 - P) * 90.0 / 100);
       break;
     case 122:
       Pivot(-1, -1, -(100 - P) * 90.0 / 100);
       break;
     case 123:
-      Pivot(W, H, -(100 - P) * 90.0 / 100);
+      Pivot(this->W, this->H, -(100 - P) * 90.0 / 100);
       break;
     case 124:
-      Pivot(W, -1, (100 - P) * 90.0 / 100);
-      break;
-    case 125:
-      Speckle(X, Y, 1, 0);
-      break;
-    case 126:
-      Speckle(X, Y, 2, 0);
-      break;
-    case 127:
-      Speckle(X, Y, 0, 1);
-      break;
-    case 128:
-      Speckle(X, Y, 0, 2);
+      Pivot(this->W, -1, (100 - P) * 90.0 / 100);
       break;
     case 129: {
       const int64_t m = std::min(W, H), s = 2 * (m / 50) + 2;
@@ -1035,13 +922,7 @@ void Model::Run(int32_t n) {
       for (int64_t x = 0; x < W; x += 2 * s)
         for (int64_t y = 0; y < H; y += 2 * s)
           parts.push_back(RoundRectArea(x + s - r, y + s - r, x + s + r, y + s + r, 2 * r, 2 * r));
-      Clip(
-          [parts](int32_t x, int32_t y) {
-            for (const Area& a : parts)
-              if (a(x, y)) return true;
-            return false;
-          },
-          true);
+      Clip(AnyOf(std::move(parts)), true);
       break;
     }
     case 153:
@@ -1106,13 +987,7 @@ void Model::Run(int32_t n) {
       for (int64_t x = s; x - s < W; x += 2 * s)
         for (int64_t y = s; y - s < H; y += 2 * s)
           parts.push_back(poly({{x - b, y}, {x, y - b}, {x + b, y}, {x, y + b}}));
-      Clip(
-          [parts](int32_t x, int32_t y) {
-            for (const Area& a : parts)
-              if (a(x, y)) return true;
-            return false;
-          },
-          true);
+      Clip(AnyOf(std::move(parts)), true);
       break;
     }
     case 165:

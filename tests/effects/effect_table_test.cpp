@@ -1,5 +1,3 @@
-#include "saver/effects/effect.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,26 +5,18 @@
 #include <string>
 
 #include "base/random.h"
+#include "saver/effects/effect.h"
+#include "tests/effects/effect_test_support.h"
 
 namespace kv {
 namespace {
 
-// Distinct old and new pictures (every pixel differs between the two).
-Bitmap32 Picture(int32_t w, int32_t h, uint32_t tag) {
-  Bitmap32 b(w, h);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) b.SetPixel(x, y, tag | static_cast<uint32_t>((y & 0xFFF) << 12 | (x & 0xFFF)));
-  return b;
-}
-constexpr uint32_t kOld = 0x80000000u;
-constexpr uint32_t kNew = 0xFF000000u;
+using test::kNewTag;
+using test::kOldTag;
+using test::TaggedPicture;
 
 Bitmap32 Step(int32_t n, int32_t w, int32_t h, int32_t P) {
-  Bitmap32 work = Picture(w, h, kOld);
-  const Bitmap32 image = Picture(w, h, kNew);
-  const EffectExtents e = ComputeExtents(w, h, P);
-  Effects()[static_cast<size_t>(n)].Proc(work, image, w, h, e.X, e.Y, P);
-  return work;
+  return test::TaggedStep(Effects()[static_cast<size_t>(n)].Proc, w, h, P);
 }
 
 // Effects that already show new pixels at P = 0: the shreds and speckles
@@ -59,7 +49,7 @@ TEST(EffectTableTest, HoldsTheCatalogueNames) {
 
 TEST(EffectTableTest, ProgressHundredShowsExactlyTheNewPicture) {
   for (const auto& [w, h] : kSizes) {
-    const Bitmap32 image = Picture(w, h, kNew);
+    const Bitmap32 image = TaggedPicture(w, h, kNewTag);
     for (int32_t n = 1; n <= kEffectCount; ++n) {
       EXPECT_EQ(Step(n, w, h, 100), image) << "effect " << n << " at " << w << "x" << h;
     }
@@ -68,7 +58,7 @@ TEST(EffectTableTest, ProgressHundredShowsExactlyTheNewPicture) {
 
 TEST(EffectTableTest, ProgressZeroKeepsTheOldPicture) {
   for (const auto& [w, h] : kSizes) {
-    const Bitmap32 old = Picture(w, h, kOld);
+    const Bitmap32 old = TaggedPicture(w, h, kOldTag);
     for (int32_t n = 1; n <= kEffectCount; ++n) {
       if (MayDrawAtZero(n)) continue;
       EXPECT_EQ(Step(n, w, h, 0), old) << "effect " << n << " at " << w << "x" << h;
@@ -80,7 +70,8 @@ TEST(EffectTableTest, ProgressZeroKeepsTheOldPicture) {
 // and shading effects, and tiny sizes are safe at every progress.
 TEST(EffectTableTest, EveryStepOnTinyAndOddSizesIsSafe) {
   const std::set<int32_t> mixing = {1, 2, 17, 18, 34, 35};
-  for (const auto& [w, h] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{1, 3}, std::pair{5, 4}, std::pair{61, 41}}) {
+  for (const auto& [w, h] :
+       {std::pair{1, 1}, std::pair{2, 1}, std::pair{1, 3}, std::pair{5, 4}, std::pair{61, 41}}) {
     for (int32_t n = 1; n <= kEffectCount; ++n) {
       for (int32_t P = 0; P <= 100; P += (w > 8 ? 7 : 1)) {
         const Bitmap32 out = Step(n, w, h, P);
@@ -88,8 +79,8 @@ TEST(EffectTableTest, EveryStepOnTinyAndOddSizesIsSafe) {
         for (int32_t y = 0; y < h; ++y)
           for (int32_t x = 0; x < w; ++x) {
             const uint32_t p = out.Pixel(x, y);
-            const bool from_new = (p & 0xFF000000u) == kNew;
-            const bool from_old = (p & 0xFF000000u) == kOld;
+            const bool from_new = (p & 0xFF000000u) == kNewTag;
+            const bool from_old = (p & 0xFF000000u) == kOldTag;
             ASSERT_TRUE(from_new || from_old) << "effect " << n << " P " << P;
           }
       }
@@ -101,8 +92,8 @@ TEST(EffectTableTest, SeededEffectsRepeatGrowAndLeaveTheGenerator) {
   for (int32_t n : {3, 129, 168, 169}) {
     for (const auto& [w, h] : {std::pair{61, 41}, std::pair{40, 90}}) {
       SetRandSeed(12345);
-      Bitmap32 previous = Picture(w, h, kOld);
-      const Bitmap32 image = Picture(w, h, kNew);
+      Bitmap32 previous = TaggedPicture(w, h, kOldTag);
+      const Bitmap32 image = TaggedPicture(w, h, kNewTag);
       int64_t shown_before = 0;
       for (int32_t P = 0; P <= 100; P += 5) {
         const Bitmap32 out = Step(n, w, h, P);
@@ -142,8 +133,8 @@ TEST(EffectTableTest, ExtentsKeepTheProportions) {
   struct Case {
     int32_t W, H, P, X, Y;
   } cases[] = {
-      {800, 600, 0, 0, 0},   {800, 600, 100, 800, 600}, {800, 600, 50, 400, 300}, {801, 601, 33, 264, 198},
-      {600, 800, 50, 300, 400}, {61, 41, 37, 23, 15},   {41, 61, 37, 15, 23},     {1, 1, 49, 0, 0},
+      {800, 600, 0, 0, 0},      {800, 600, 100, 800, 600}, {800, 600, 50, 400, 300}, {801, 601, 33, 264, 198},
+      {600, 800, 50, 300, 400}, {61, 41, 37, 23, 15},      {41, 61, 37, 15, 23},     {1, 1, 49, 0, 0},
       {1, 1, 50, 1, 1},         {1920, 1080, 1, 19, 11},
   };
   for (const Case& c : cases) {

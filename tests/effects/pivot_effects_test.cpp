@@ -2,16 +2,14 @@
 
 #include "saver/effects/effect.h"
 #include "saver/effects/effect_families.h"
+#include "tests/effects/effect_test_support.h"
 
 namespace kv {
 namespace {
 
-Bitmap32 Picture(int32_t w, int32_t h, uint32_t tag) {
-  Bitmap32 b(w, h);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) b.SetPixel(x, y, tag | static_cast<uint32_t>(y << 12 | x));
-  return b;
-}
+using test::kNewTag;
+using test::kOldTag;
+using test::TaggedPicture;
 
 class PivotEffects : public ::testing::TestWithParam<std::pair<int32_t, int32_t>> {
  protected:
@@ -27,8 +25,8 @@ class PivotEffects : public ::testing::TestWithParam<std::pair<int32_t, int32_t>
 
 TEST_P(PivotEffects, StartHiddenAndEndAsTheNewPicture) {
   const auto [w, h] = GetParam();
-  const Bitmap32 old = Picture(w, h, 0x80000000u);
-  const Bitmap32 image = Picture(w, h, 0xFF000000u);
+  const Bitmap32 old = TaggedPicture(w, h, kOldTag);
+  const Bitmap32 image = TaggedPicture(w, h, kNewTag);
   for (int32_t n = 121; n <= 124; ++n) {
     EXPECT_EQ(Run(n, old, image, 0), old) << "effect " << n;
     EXPECT_EQ(Run(n, old, image, 100), image) << "effect " << n;  // the turn is then the identity
@@ -37,8 +35,8 @@ TEST_P(PivotEffects, StartHiddenAndEndAsTheNewPicture) {
 
 TEST_P(PivotEffects, PictureSwingsInFromTheNamedCorner) {
   const auto [w, h] = GetParam();
-  const Bitmap32 old = Picture(w, h, 0x80000000u);
-  const Bitmap32 image = Picture(w, h, 0xFF000000u);
+  const Bitmap32 old = TaggedPicture(w, h, kOldTag);
+  const Bitmap32 image = TaggedPicture(w, h, kNewTag);
   struct Corner {
     int32_t n;
     int32_t nearX, nearY;  // shows the new picture at P = 75

@@ -11,7 +11,8 @@ namespace {
 Bitmap32 Numbered(int32_t w, int32_t h, uint32_t base = 0) {
   Bitmap32 b(w, h);
   for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) b.SetPixel(x, y, base + 1000u * static_cast<uint32_t>(y) + static_cast<uint32_t>(x) + 1u);
+    for (int32_t x = 0; x < w; ++x)
+      b.SetPixel(x, y, base + 1000u * static_cast<uint32_t>(y) + static_cast<uint32_t>(x) + 1u);
   return b;
 }
 
@@ -81,7 +82,8 @@ TEST(RasterTest, SelfOperationsReadTheSourceAsBefore) {
   for (int round = 0; round < 400; ++round) {
     const int32_t w = 1 + Random(13), h = 1 + Random(11);
     const Bitmap32 before = Numbered(w, h);
-    const int32_t dx = Random(w + 4) - 2, dy = Random(h + 4) - 2, sx = Random(w + 4) - 2, sy = Random(h + 4) - 2;
+    const int32_t dx = Random(w + 4) - 2, dy = Random(h + 4) - 2, sx = Random(w + 4) - 2,
+                  sy = Random(h + 4) - 2;
     const int32_t dw = Random(2 * w + 3) - w - 1, dh = Random(2 * h + 3) - h - 1;
     const int32_t sw = Random(2 * w + 3) - w - 1, sh = Random(2 * h + 3) - h - 1;
     Bitmap32 expected = before, actual = before;

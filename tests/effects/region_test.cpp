@@ -104,8 +104,8 @@ TEST(RegionTest, PolygonUsesWindingRule) {
   EXPECT_TRUE(r.Contains(50, 15));   // the upper point
   EXPECT_FALSE(r.Contains(12, 88));  // between the lower points and the corner
   // Two overlapping squares in one outline with the same orientation.
-  const Region twice = Region::Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {5, 5}, {15, 5}, {15, 15},
-                                        {5, 15}, {5, 5}});
+  const Region twice = Region::Polygon(
+      {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {5, 5}, {15, 5}, {15, 15}, {5, 15}, {5, 5}});
   EXPECT_TRUE(twice.Contains(7, 7));
 }
 

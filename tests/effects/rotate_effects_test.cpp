@@ -2,24 +2,15 @@
 
 #include "saver/effects/effect.h"
 #include "saver/effects/effect_families.h"
+#include "tests/effects/effect_test_support.h"
 
 namespace kv {
 namespace {
 
-Bitmap32 Picture(int32_t w, int32_t h, uint32_t tag) {
-  Bitmap32 b(w, h);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) b.SetPixel(x, y, tag | static_cast<uint32_t>(y << 12 | x));
-  return b;
-}
-
 Bitmap32 Step(int32_t n, int32_t w, int32_t h, int32_t P) {
   EffectProcTable table{};
   AddRotateEffects(table);
-  Bitmap32 work = Picture(w, h, 0x80000000u);
-  const EffectExtents e = ComputeExtents(w, h, P);
-  table[n](work, Picture(w, h, 0xFF000000u), w, h, e.X, e.Y, P);
-  return work;
+  return test::TaggedStep(table[n], w, h, P);
 }
 
 // The work bitmap shows the new picture exactly inside [l, r) x [t, b).

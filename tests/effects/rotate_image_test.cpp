@@ -7,50 +7,31 @@
 
 #include "saver/effects/effect.h"
 #include "saver/effects/effect_families.h"
+#include "tests/effects/effect_test_support.h"
 
 namespace kv {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// Every pixel distinct, and old and new pictures never equal.
-Bitmap32 Picture(int32_t w, int32_t h, uint32_t tag) {
-  Bitmap32 b(w, h);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) b.SetPixel(x, y, tag | static_cast<uint32_t>(y << 12 | x));
-  return b;
-}
+using test::kNewTag;
+using test::kOldTag;
+using test::TaggedPicture;
 
-// The rotation written pixel by pixel, straight from its definition.
-Bitmap32 ReferenceRotate(const Bitmap32& old, const Bitmap32& image, int32_t px, double angle, int32_t py) {
-  Bitmap32 out = old;
-  const int64_t c = static_cast<int64_t>(std::cos(angle) * 65536.0);
-  const int64_t s = static_cast<int64_t>(std::sin(angle) * 65536.0);
-  for (int32_t y = 0; y < out.Height(); ++y) {
-    for (int32_t x = 0; x < out.Width(); ++x) {
-      const int64_t dx = x - px;
-      const int64_t dy = y - py;
-      const int64_t sx = px + ((dx * c - dy * s) >> 16);
-      const int64_t sy = py + ((dx * s + dy * c) >> 16);
-      if (sx >= 0 && sy >= 0 && sx < image.Width() && sy < image.Height())
-        out.SetPixel(x, y, image.Pixel(static_cast<int32_t>(sx), static_cast<int32_t>(sy)));
-    }
-  }
-  return out;
-}
+using test::ReferenceRotate;
 
 TEST(RotateImage, ZeroAngleCopiesTheWholePictureWhateverThePivot) {
-  const Bitmap32 image = Picture(7, 5, 0xFF000000u);
+  const Bitmap32 image = TaggedPicture(7, 5, kNewTag);
   for (const auto& [px, py] : {std::pair{-1, 5}, std::pair{3, 2}, std::pair{7, -1}, std::pair{100, -50}}) {
-    Bitmap32 work = Picture(7, 5, 0x80000000u);
+    Bitmap32 work = TaggedPicture(7, 5, kOldTag);
     RotateImage(work, image, px, 0.0, py);
     EXPECT_EQ(work, image) << "pivot " << px << "," << py;
   }
 }
 
 TEST(RotateImage, QuarterAndHalfTurnsMapWholePixels) {
-  const Bitmap32 image = Picture(9, 7, 0xFF000000u);
-  const Bitmap32 old = Picture(9, 7, 0x80000000u);
+  const Bitmap32 image = TaggedPicture(9, 7, kNewTag);
+  const Bitmap32 old = TaggedPicture(9, 7, kOldTag);
   const int32_t px = 4, py = 3;
   Bitmap32 quarter = old;
   RotateImage(quarter, image, px, kPi / 2, py);
@@ -72,8 +53,8 @@ TEST(RotateImage, OffsetsAreFlooredNotTruncated) {
   // At 45 degrees sine and cosine become 46340 / 65536. One pixel left of the
   // pivot the offsets are -46340 / 65536 each, which floor to -1 (truncation
   // would give 0 and pick the pivot pixel itself).
-  const Bitmap32 image = Picture(5, 5, 0xFF000000u);
-  Bitmap32 work = Picture(5, 5, 0x80000000u);
+  const Bitmap32 image = TaggedPicture(5, 5, kNewTag);
+  Bitmap32 work = TaggedPicture(5, 5, kOldTag);
   RotateImage(work, image, 2, kPi / 4, 2);
   EXPECT_EQ(work.Pixel(1, 2), image.Pixel(1, 1));
   EXPECT_EQ(work.Pixel(3, 2), image.Pixel(2, 2));  // +46340 / 65536 floors to 0
@@ -99,8 +80,8 @@ TEST(RotateImage, MatchesThePixelByPixelDefinition) {
       {13, 29, -5, 40, 3 * kPi / 2},
   };
   for (const Case& c : cases) {
-    const Bitmap32 image = Picture(c.w, c.h, 0xFF000000u);
-    const Bitmap32 old = Picture(c.w, c.h, 0x80000000u);
+    const Bitmap32 image = TaggedPicture(c.w, c.h, kNewTag);
+    const Bitmap32 old = TaggedPicture(c.w, c.h, kOldTag);
     Bitmap32 work = old;
     RotateImage(work, image, c.px, c.angle, c.py);
     EXPECT_EQ(work, ReferenceRotate(old, image, c.px, c.angle, c.py))
@@ -112,9 +93,9 @@ TEST(RotateImage, EmptyBitmapsAndNonFiniteAnglesDrawNothing) {
   Bitmap32 empty;
   RotateImage(empty, Bitmap32(3, 3), 0, 1.0, 0);
   EXPECT_TRUE(empty.Empty());
-  const Bitmap32 old = Picture(4, 4, 0x80000000u);
+  const Bitmap32 old = TaggedPicture(4, 4, kOldTag);
   Bitmap32 work = old;
-  RotateImage(work, Picture(4, 4, 0xFF000000u), 1, std::nan(""), 1);
+  RotateImage(work, TaggedPicture(4, 4, kNewTag), 1, std::nan(""), 1);
   EXPECT_EQ(work, old);
 }
 

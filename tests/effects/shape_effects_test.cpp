@@ -4,19 +4,14 @@
 
 #include "saver/effects/effect.h"
 #include "saver/effects/effect_families.h"
+#include "tests/effects/effect_test_support.h"
 
 namespace kv {
 namespace {
 
-constexpr uint32_t kOldTag = 0x80000000u;
-constexpr uint32_t kNewTag = 0xFF000000u;
-
-Bitmap32 Picture(int32_t w, int32_t h, uint32_t tag) {
-  Bitmap32 b(w, h);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) b.SetPixel(x, y, tag | static_cast<uint32_t>(y << 12 | x));
-  return b;
-}
+using test::kNewTag;
+using test::kOldTag;
+using test::TaggedPicture;
 
 EffectProcTable ShapeTable() {
   EffectProcTable table{};
@@ -27,11 +22,7 @@ EffectProcTable ShapeTable() {
 
 Bitmap32 Step(int32_t n, int32_t w, int32_t h, int32_t P) {
   static const EffectProcTable table = ShapeTable();
-  Bitmap32 work = Picture(w, h, kOldTag);
-  const Bitmap32 image = Picture(w, h, kNewTag);
-  const EffectExtents e = ComputeExtents(w, h, P);
-  table[n](work, image, w, h, e.X, e.Y, P);
-  return work;
+  return test::TaggedStep(table[n], w, h, P);
 }
 
 const std::vector<int32_t>& RegionEffectNumbers() {
@@ -55,8 +46,9 @@ TEST(ShapeEffects, ProgressZeroKeepsTheOldPictureAndHundredShowsTheNew) {
   for (const auto& [w, h] :
        {std::pair{61, 41}, std::pair{41, 61}, std::pair{33, 33}, std::pair{9, 7}, std::pair{60, 40}}) {
     for (int32_t n : RegionEffectNumbers()) {
-      EXPECT_EQ(Step(n, w, h, 0), Picture(w, h, kOldTag)) << "effect " << n << " at " << w << "x" << h;
-      EXPECT_EQ(Step(n, w, h, 100), Picture(w, h, kNewTag)) << "effect " << n << " at " << w << "x" << h;
+      EXPECT_EQ(Step(n, w, h, 0), TaggedPicture(w, h, kOldTag)) << "effect " << n << " at " << w << "x" << h;
+      EXPECT_EQ(Step(n, w, h, 100), TaggedPicture(w, h, kNewTag))
+          << "effect " << n << " at " << w << "x" << h;
     }
   }
 }
@@ -68,8 +60,8 @@ TEST(ShapeEffects, TinyAndEmptyPicturesAreSafe) {
     for (int32_t n = 1; n <= kEffectCount; ++n) {
       if (table[n] == nullptr) continue;
       for (int32_t P : {0, 50, 100}) {
-        Bitmap32 work = Picture(w, h, kOldTag);
-        const Bitmap32 image = Picture(w, h, kNewTag);
+        Bitmap32 work = TaggedPicture(w, h, kOldTag);
+        const Bitmap32 image = TaggedPicture(w, h, kNewTag);
         const EffectExtents e = ComputeExtents(w, h, P);
         table[n](work, image, w, h, e.X, e.Y, P);
         if (P == 100) {
@@ -152,8 +144,8 @@ TEST(ShapeEffects, OnlyCopiesWholePixelsOfTheNewPicture) {
   for (int32_t n : RegionEffectNumbers()) {
     for (int32_t P : {13, 50, 87}) {
       const Bitmap32 work = Step(n, 45, 29, P);
-      const Bitmap32 old = Picture(45, 29, kOldTag);
-      const Bitmap32 image = Picture(45, 29, kNewTag);
+      const Bitmap32 old = TaggedPicture(45, 29, kOldTag);
+      const Bitmap32 image = TaggedPicture(45, 29, kNewTag);
       for (int32_t y = 0; y < 29; ++y)
         for (int32_t x = 0; x < 45; ++x)
           ASSERT_TRUE(work.Pixel(x, y) == old.Pixel(x, y) || work.Pixel(x, y) == image.Pixel(x, y))
