@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace kv {
 
 SdlAudio::~SdlAudio() {
@@ -18,29 +17,63 @@ SdlAudio::~SdlAudio() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+namespace {
+
+// Opens the mixer on `driver` (nullptr: the one SDL picks). False, with the
+// audio subsystem shut again, when it cannot. `started` names the driver
+// that started, if one did.
+bool OpenMixer(const char* driver, std::string& started) {
+  if (driver != nullptr) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  const char* current = SDL_GetCurrentAudioDriver();
+  started = current != nullptr ? current : "";
+  Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_MID);
+  if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 2048, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE) == 0) {
+    if (Mix_AllocateChannels(SdlAudio::kSlotChannels + 1) >= SdlAudio::kSlotChannels + 1) return true;
+    Mix_CloseAudio();
+  }
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return false;
+}
+
+// Drivers that make no sound; used only when named.
+bool IsSilentDriver(const std::string& name) { return name == "dummy" || name == "disk"; }
+
+}  // namespace
+
 bool SdlAudio::Open() {
   if (open_) return true;
   if (failed_) return false;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    failed_ = true;
-    return false;
+  std::string first;
+  if (OpenMixer(nullptr, first)) {
+    open_ = true;
+    return true;
   }
-  Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_MID);
-  if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 2048, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE) != 0) {
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    failed_ = true;
-    return false;
+  // SDL takes the first driver that starts (ALSA's library loads without a
+  // sound card, say), not the first that can open a device. Unless the user
+  // named one, the other output drivers get their turn.
+  const char* named = SDL_getenv("SDL_AUDIODRIVER");
+  if (named == nullptr || *named == 0) {
+    for (const std::string& driver : FallbackDrivers()) {
+      std::string started;
+      if (driver != first && OpenMixer(driver.c_str(), started)) open_ = true;
+      if (open_) break;
+    }
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   }
-  if (Mix_AllocateChannels(kSlotChannels + 1) < kSlotChannels + 1) {
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    failed_ = true;
-    return false;
+  failed_ = !open_;
+  return open_;
+}
+
+std::vector<std::string> SdlAudio::FallbackDrivers() const {
+  if (fallbacks_) return *fallbacks_;
+  std::vector<std::string> drivers;
+  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+    const std::string name = SDL_GetAudioDriver(i);
+    if (!IsSilentDriver(name)) drivers.push_back(name);
   }
-  open_ = true;
-  return true;
+  return drivers;
 }
 
 int MixVolumeFromCentibels(int hundredthsOfDecibel) {

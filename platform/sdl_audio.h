@@ -1,13 +1,23 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace kv {
 
 // The one SDL audio device that scene sounds and music share (SDL's audio
-// subsystem only, through SDL_mixer). Opened on first use; a failure is
-// remembered, so later calls do not retry the device on every frame.
+// subsystem only, through SDL_mixer). Opened on first use: on the driver SDL
+// picks ($SDL_AUDIODRIVER when set) and, when that driver cannot open a
+// device and none was named, on each other output driver in turn. A failure
+// is remembered, so later calls do not retry the device on every frame.
 class SdlAudio {
  public:
   SdlAudio() = default;
+  // `fallbacks`: the drivers tried after SDL's own pick (default: every
+  // driver SDL has, but the silent "dummy" and "disk").
+  explicit SdlAudio(std::vector<std::string> fallbacks) : fallbacks_(std::move(fallbacks)) {}
   ~SdlAudio();
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -21,6 +31,9 @@ class SdlAudio {
   static constexpr int kWaveChannel = 8;
 
  private:
+  std::vector<std::string> FallbackDrivers() const;
+
+  std::optional<std::vector<std::string>> fallbacks_;
   bool open_ = false;
   bool failed_ = false;
 };

@@ -3,55 +3,68 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <cmath>
-#include <fstream>
+#include <cstdlib>
+#include <optional>
 
 #include "base/error.h"
 #include "platform/input_router.h"
 #include "platform/sdl_music_device.h"
 #include "platform/sdl_sound_device.h"
-#include "saver/platform_interfaces.h"
+#include "tests/platform/audio_test_support.h"
 #include "tests/platform/qt_test_app.h"
 
 namespace kv {
 namespace {
 
-std::string WriteTone(const std::string& name, double seconds) {
-  const std::string path = testing::TempDir() + name;
-  const int rate = 22050;
-  const auto count = static_cast<uint32_t>(seconds * rate);
-  std::string data;
-  for (uint32_t i = 0; i < count; ++i) {
-    const auto v = static_cast<int16_t>(8000 * std::sin(i * 0.1));
-    data.push_back(static_cast<char>(v & 0xFF));
-    data.push_back(static_cast<char>((v >> 8) & 0xFF));
-  }
-  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-  const std::string file = "RIFF" + u32(36 + static_cast<uint32_t>(data.size())) + "WAVEfmt " + u32(16) + u16(1) +
-                           u16(1) + u32(rate) + u32(rate * 2) + u16(2) + u16(16) + "data" +
-                           u32(static_cast<uint32_t>(data.size())) + data;
-  std::ofstream(path, std::ios::binary).write(file.data(), static_cast<std::streamsize>(file.size()));
-  return path;
-}
+using test::NotifyCounter;
+using test::PumpUntilNotified;
+using test::WriteTone;
 
 TEST(MixVolumeFromCentibels, FollowsTheDecibelScale) {
   const std::pair<int, int> cases[] = {{0, 128}, {-800, 51}, {-600, 64}, {-2000, 13}, {-10000, 0}, {500, 128}};
   for (const auto& [level, volume] : cases) EXPECT_EQ(MixVolumeFromCentibels(level), volume) << level;
 }
 
-class CountingInput final : public ShowInput {
+// Sets (or, for no value, removes) an environment variable while alive.
+class ScopedEnv {
  public:
-  void MouseMove(int32_t, int32_t) override {}
-  void MouseDown() override {}
-  void MouseUp() override {}
-  void KeyDown(int32_t) override {}
-  void KeyPress(uint32_t) override {}
-  void MusicNotify() override { ++notifies; }
-  void HostClose() override {}
-  int notifies = 0;
+  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      ::setenv(name, value->c_str(), 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
 };
+
+// Without a named driver, one that cannot open a device (here: ALSA without a
+// sound card) gives way to the next; a driver the user named is kept.
+TEST(SdlAudio, TriesTheOtherDriversUnlessOneWasNamed) {
+  {
+    const ScopedEnv driver("SDL_AUDIODRIVER", std::nullopt);
+    SdlAudio audio({"dummy"});
+    EXPECT_TRUE(audio.Open());
+  }
+  {
+    const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    const ScopedEnv file("SDL_DISKAUDIOFILE", testing::TempDir() + "no/such/folder/audio.raw");
+    SdlAudio audio({"dummy"});
+    EXPECT_FALSE(audio.Open());
+    EXPECT_FALSE(audio.Open());  // remembered, not retried
+  }
+}
 
 // SDL's dummy driver (set by the test's environment) plays in real time
 // without a sound card.
@@ -76,7 +89,7 @@ TEST(SdlMusicDevice, TheEndOfATrackNotifiesOnTheMainThread) {
   test::TestApp();
   SdlAudio audio;
   InputRouter router;
-  CountingInput input;
+  NotifyCounter input;
   router.SetInput(&input);
   SdlMusicDevice music(audio, router);
   EXPECT_THROW(music.Open(testing::TempDir() + "missing.ogg"), Error);
@@ -85,13 +98,7 @@ TEST(SdlMusicDevice, TheEndOfATrackNotifiesOnTheMainThread) {
   music.SetNotify(true);
   music.Play();
   EXPECT_LT(music.Position(), music.Length());
-  QElapsedTimer timer;
-  timer.start();
-  while (input.notifies == 0 && timer.elapsed() < 5000) {
-    router.BeginPump();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    router.EndPump();
-  }
+  PumpUntilNotified(router, input, 5000);
   ASSERT_EQ(input.notifies, 1);
   EXPECT_GE(music.Position(), music.Length());
 

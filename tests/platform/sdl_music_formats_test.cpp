@@ -2,31 +2,20 @@
 // opens, plays and reports its end like a WAV one.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <cstdlib>
 #include <fstream>
 
 #include "platform/input_router.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_music_device.h"
-#include "saver/platform_interfaces.h"
+#include "tests/platform/audio_test_support.h"
 #include "tests/platform/qt_test_app.h"
 
 namespace kv {
 namespace {
 
-class NotifyCounter final : public ShowInput {
- public:
-  void MouseMove(int32_t, int32_t) override {}
-  void MouseDown() override {}
-  void MouseUp() override {}
-  void KeyDown(int32_t) override {}
-  void KeyPress(uint32_t) override {}
-  void MusicNotify() override { ++notifies; }
-  void HostClose() override {}
-  int notifies = 0;
-};
+using test::NotifyCounter;
+using test::PumpUntilNotified;
 
 // A 0.3 s Ogg Vorbis tone, encoded by sox.
 std::string WriteOggTone() {
@@ -53,13 +42,7 @@ int PlayToTheEnd(SdlMusicDevice& music, InputRouter& router, NotifyCounter& inpu
   music.Open(path);
   music.SetNotify(true);
   music.Play();
-  QElapsedTimer timer;
-  timer.start();
-  while (input.notifies == 0 && timer.elapsed() < 15000) {
-    router.BeginPump();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    router.EndPump();
-  }
+  PumpUntilNotified(router, input, 15000);
   music.Close();
   return input.notifies;
 }
