@@ -8,6 +8,7 @@
 #include "platform/qt_application.h"
 #include "platform/qt_show_backend.h"
 #include "platform/x11_drawable.h"
+#include "saver/disk_files.h"
 
 namespace kv {
 
@@ -49,7 +50,10 @@ int HandOverConfiguration(TKVCProject&, const ModeContext&) {
 
 int HandOverPreview(TKVCProject& project, uint64_t window) {
   if (!WaitForWindowVisible(window)) return 0;
-  return DrawPreviewIntoX11Window(project.Setting.PreviewFile, static_cast<unsigned long>(window)) ? 0 : 1;
+  // The name may differ from the unpacked file's in letter case.
+  const std::string& preview = project.Setting.PreviewFile;
+  const std::string path = DiskFiles({}, {}).Find(preview).value_or(preview);
+  return DrawPreviewIntoX11Window(path, static_cast<unsigned long>(window)) ? 0 : 1;
 }
 
 }  // namespace kv

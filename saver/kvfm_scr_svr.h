@@ -125,6 +125,8 @@ class TKVfmScrSvr final : public ShowInput {
   void ProcessMessages();
   void PaceRestOfFrame();
   bool LoadPictureSlide();
+  // The music file at `index`, found without regard to letter case.
+  std::string MusicPath(int32_t index) const;
   bool LoadSceneSlide();
   int32_t ScreenWidth() const;
   int32_t ScreenHeight() const;

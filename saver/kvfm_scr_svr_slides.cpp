@@ -70,7 +70,9 @@ bool TKVfmScrSvr::LoadSlide() {
 }
 
 bool TKVfmScrSvr::LoadPictureSlide() {
-  const Bitmap32 loaded = LoadPicture(next_file_);
+  // A name that differs from the file's only in letter case still finds it.
+  const std::optional<std::string> path = backend_.Files().Find(next_file_);
+  const Bitmap32 loaded = LoadPicture(path ? *path : next_file_);
   const int32_t sw = ScreenWidth();
   const int32_t sh = ScreenHeight();
   int32_t width = loaded.Width();

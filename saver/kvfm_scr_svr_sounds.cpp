@@ -123,7 +123,7 @@ void TKVfmScrSvr::StartMusic() {
     NextTrack(music_index_);
     MusicDevice& music = backend_.Music();
     music.SetNotify(true);
-    music.Open(music_files_[static_cast<size_t>(music_index_)]);
+    music.Open(MusicPath(music_index_));
     music.Play();
   } catch (...) {
     // The show runs without music.
@@ -145,8 +145,13 @@ void TKVfmScrSvr::MediaPlayerNotify() {
   if (music.Position() < music.Length()) return;
   NextTrack(music_index_);
   music.Close();
-  music.Open(music_files_[static_cast<size_t>(music_index_)]);
+  music.Open(MusicPath(music_index_));
   music.Play();
+}
+
+std::string TKVfmScrSvr::MusicPath(int32_t index) const {
+  const std::string& name = music_files_[static_cast<size_t>(index)];
+  return backend_.Files().Find(name).value_or(name);
 }
 
 }  // namespace kv

@@ -103,7 +103,7 @@ ShowFixture::ShowFixture() {
             "[General]\r\nProductName=E2E\r\n"
             "[Default]\r\nStretch=1\r\nProportional=0\r\nSound=1\r\nRandom=1\r\nDuration=600\r\nTransition=0\r\n"
             "DirectX=0\r\nDirectXQuality=1\r\n"
-            "[Advance]\r\nMusicFile=\r\nPreviewFile=preview.bmp\r\n");
+            "[Advance]\r\nMusicFile=\r\nPreviewFile=Preview.BMP\r\n");  // found without regard to case
   scr_ = dir_ + "/E2E.scr";
   const char* runtime = std::getenv("KV_E2E_RUNTIME");
   const std::string command = BuildDir() + "/tools/kvtool/kvtool pack " + project + " -o " + scr_ +

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -129,16 +130,19 @@ class FakeMusic final : public MusicDevice {
   }
 };
 
-// Names in `existing`, then the real file system (for files tests write).
+// Names in `existing`, names whose file differs in letter case (`cased`),
+// then the real file system (for files tests write).
 class FakeFiles final : public ShowFiles {
  public:
   std::set<std::string> existing;
+  std::map<std::string, std::string> cased;
   std::string workspace = "/ws/";
   std::optional<std::string> common;
   std::string program = "/prog/";
 
   std::optional<std::string> Find(const std::string& path) const override {
     if (existing.count(path)) return path;
+    if (const auto it = cased.find(path); it != cased.end()) return it->second;
     std::error_code ec;
     if (!path.empty() && std::filesystem::is_regular_file(path, ec)) return path;
     return std::nullopt;

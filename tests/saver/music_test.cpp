@@ -31,6 +31,15 @@ TEST_F(MusicTest, PlaylistOrderWrapsAndBareNamesComeFromTheWorkspace) {
   EXPECT_TRUE(backend.music.notify);
 }
 
+TEST_F(MusicTest, TrackNamedInAnotherLetterCaseIsFound) {
+  project.Setting.MusicFile = "Song.MID;Other.Ogg";
+  project.Setting.MusicMode = 1;
+  backend.files.cased = {{"/ws/Song.MID", "/ws/song.mid"}, {"/ws/Other.Ogg", "/ws/other.ogg"}};
+  TKVfmScrSvr& w = Show();
+  EndTracks(w, 1);
+  EXPECT_EQ(backend.music.Opened(), (std::vector<std::string>{"/ws/song.mid", "/ws/other.ogg"}));
+}
+
 TEST_F(MusicTest, InterruptedCommandChangesNothing) {
   project.Setting.MusicFile = "one.mid;two.mid";
   project.Setting.MusicMode = 1;

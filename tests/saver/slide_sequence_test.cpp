@@ -117,6 +117,17 @@ TEST_F(SlideSequenceTest, BrokenPictureIsSkippedAtTheNextPass) {
   EXPECT_EQ(Name(w.CurrentFile()), "c.bmp");
 }
 
+TEST_F(SlideSequenceTest, PictureNamedInAnotherLetterCaseIsFound) {
+  const std::string real = AddPicture("Sunset.bmp", 16, 8, 0xFF102030u);
+  const std::string named = (folder_ / "SUNSET.BMP").string();
+  project.FileList.Names[0] = named;
+  backend.files.cased[named] = real;
+  project.Setting.Stretch = false;
+  TKVfmScrSvr& w = Show();
+  EXPECT_EQ(w.CurrentFile(), named);
+  EXPECT_EQ(w.Picture().Pixel(0, 0), 0xFF102030u);
+}
+
 TEST_F(SlideSequenceTest, PlacementAndPacing) {
   const struct {
     bool stretch, proportional;
