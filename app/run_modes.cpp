@@ -10,6 +10,7 @@
 #include "base/message_box.h"
 #include "package/long_path.h"
 #include "package/workspace.h"
+#include "platform/termination_signals.h"
 #include "project/unpack_payload.h"
 
 namespace kv {
@@ -42,16 +43,26 @@ int RunWithWorkspace(TKVCProject& project, HandOver hand_over) {
   return code;
 }
 
+// The show modes catch the termination signals from before the unpacking: a
+// screensaver host may end the show at once, and the workspace must still go.
+template <typename HandOver>
+int RunShowWithWorkspace(TKVCProject& project, HandOver hand_over) {
+  const TerminationSignals termination;
+  return RunWithWorkspace(project, [&hand_over](TKVCProject& p, const ModeContext& context) {
+    return TerminationSignals::Raised() ? 0 : hand_over(p, context);
+  });
+}
+
 }  // namespace
 
 std::string PrepareProject(TKVCProject& project) { return UnpackPayload(project, OwnFile()); }
 
-int RunShowMode(TKVCProject& project) { return RunWithWorkspace(project, HandOverShow); }
+int RunShowMode(TKVCProject& project) { return RunShowWithWorkspace(project, HandOverShow); }
 
 int RunConfigMode(TKVCProject& project) { return RunWithWorkspace(project, HandOverConfiguration); }
 
 int RunHostWindowMode(TKVCProject& project, uint64_t window) {
-  return RunWithWorkspace(project, [window](TKVCProject& p, const ModeContext& context) {
+  return RunShowWithWorkspace(project, [window](TKVCProject& p, const ModeContext& context) {
     return HandOverShowInWindow(p, context, window);
   });
 }

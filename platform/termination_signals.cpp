@@ -9,8 +9,8 @@ namespace kv {
 namespace {
 
 volatile std::sig_atomic_t g_raised = 0;
+int g_depth = 0;
 int g_pipe[2] = {-1, -1};
-struct sigaction g_previous[3];
 constexpr int kSignals[3] = {SIGTERM, SIGINT, SIGHUP};
 
 void OnSignal(int) {
@@ -24,17 +24,19 @@ void OnSignal(int) {
 }  // namespace
 
 TerminationSignals::TerminationSignals() {
-  g_raised = 0;
+  // An inner catch (the show inside a run mode) keeps what the outer one saw.
+  if (g_depth++ == 0) g_raised = 0;
   if (g_pipe[0] < 0 && pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) g_pipe[0] = g_pipe[1] = -1;
   struct sigaction action = {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &action, &g_previous[i]);
+  for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &action, &previous_[i]);
 }
 
 TerminationSignals::~TerminationSignals() {
-  for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
+  --g_depth;
+  for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
 }
 
 bool TerminationSignals::Raised() { return g_raised != 0; }

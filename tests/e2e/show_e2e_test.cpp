@@ -127,6 +127,19 @@ TEST(Show, KeysEndItButF1AndCursorKeysDoNot) {
   EXPECT_FALSE(fs::exists(fixture.Workspace()));
 }
 
+// A host may end the show as soon as it started it, while the payload is
+// still being unpacked or the window set up: the workspace goes all the same.
+TEST(Show, SigtermRightAfterStartRemovesTheWorkspace) {
+  ShowFixture fixture;
+  const pid_t pid = fixture.Start({"/S"});
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!fs::exists(fixture.Workspace()) && std::chrono::steady_clock::now() < end) SleepMs(1);
+  ASSERT_TRUE(fs::exists(fixture.Workspace()));
+  ::kill(pid, SIGTERM);
+  EXPECT_EQ(fixture.WaitExit(pid, 10000), 0);
+  EXPECT_FALSE(fs::exists(fixture.Workspace()));
+}
+
 TEST(Show, LoopingSoundIsWrittenByTheDiskDriver) {
   ShowFixture fixture;
   const std::string raw = fixture.Folder() + "/audio.raw";
