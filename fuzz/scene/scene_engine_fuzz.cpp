@@ -2,20 +2,14 @@
 // animates it: water areas, mirror images, jitter and weather with whatever
 // parameters the bytes hold, over steps of the elapsed times the last bytes
 // give.
-#include <cstdio>
-#include <string>
-#include <unistd.h>
-
 #include "base/clock.h"
+#include "fuzz/scene/fuzz_input_file.h"
 #include "render/anim_engine.h"
 #include "scene/project.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/kv_fuzz_engine_" + std::to_string(::getpid()) + ".kvp";
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  const std::string path = WriteFuzzInput("engine", data, size);
+  if (path.empty()) return 0;
   kv::TProject project;
   if (!project.LoadFromFile(path)) return 0;
   if (static_cast<int64_t>(project.Background.Width()) * project.Background.Height() > 128 * 128) return 0;
