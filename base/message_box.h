@@ -10,7 +10,10 @@ namespace kv {
 class MessageBox {
  public:
   virtual ~MessageBox() = default;
+  // An information box with one OK button.
   virtual void Show(const std::string& text) = 0;
+  // An error box with one OK button; boxes without icons show it as Show.
+  virtual void ShowError(const std::string& text) { Show(text); }
 };
 
 // The process-wide message box (never null).

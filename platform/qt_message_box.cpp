@@ -8,13 +8,20 @@
 
 namespace kv {
 
-void QtMessageBox::Show(const std::string& text) {
+namespace {
+
+void ShowBox(QMessageBox::Icon icon, const std::string& text) {
   WriteToStderr(text);
   if (QGuiApplication::instance() == nullptr) return;
-  QMessageBox box(QMessageBox::Information, QStringLiteral(" "), QString::fromStdString(Cp1252ToUtf8(text)),
-                  QMessageBox::Ok);
+  QMessageBox box(icon, QStringLiteral(" "), QString::fromStdString(Cp1252ToUtf8(text)), QMessageBox::Ok);
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
   box.exec();
 }
+
+}  // namespace
+
+void QtMessageBox::Show(const std::string& text) { ShowBox(QMessageBox::Information, text); }
+
+void QtMessageBox::ShowError(const std::string& text) { ShowBox(QMessageBox::Critical, text); }
 
 }  // namespace kv

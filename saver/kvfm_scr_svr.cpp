@@ -89,7 +89,7 @@ void TKVfmScrSvr::FormShow() {
   }
 
   if (playlist_.empty()) {
-    Messages().Show("Unable to run screensaver.\r\nPlease configure!");
+    Messages().ShowError("Unable to run screensaver.\r\nPlease configure!");
   } else {
     CopySettings();
     allowed_effects_ = ParseAllowedEffects(project_.Setting.TransitionEffects);
@@ -173,13 +173,13 @@ void TKVfmScrSvr::FormKeyDown(int32_t virtualKey) {
 void TKVfmScrSvr::FormKeyPress(uint32_t /*character*/) { RequestClose(); }
 
 void TKVfmScrSvr::MusicNotify() {
-  // What escapes the handler is reported, and the show goes on.
+  // What escapes the handler is reported as an error, and the show goes on.
   try {
     MediaPlayerNotify();
   } catch (const std::exception& e) {
-    Messages().Show(e.what());
+    Messages().ShowError(e.what());
   } catch (...) {
-    Messages().Show("Unknown error");
+    Messages().ShowError("Unknown error");
   }
 }
 

@@ -175,6 +175,7 @@ class MessageRecorder final : public MessageBox {
   MessageRecorder() { SetMessages(this); }
   ~MessageRecorder() override { SetMessages(nullptr); }
   void Show(const std::string& text) override { texts.push_back(text); }
+  void ShowError(const std::string& text) override { texts.push_back("error: " + text); }
   std::vector<std::string> texts;
 };
 

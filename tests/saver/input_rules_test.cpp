@@ -89,7 +89,7 @@ TEST_F(InputRulesTest, EmptyPlayListShowsTheMessageAndWaitsForInput) {
   TKVfmScrSvr w(project, backend);
   w.ShowModal();
   ASSERT_EQ(messages.texts.size(), 1u);
-  EXPECT_EQ(messages.texts[0], "Unable to run screensaver.\r\nPlease configure!");
+  EXPECT_EQ(messages.texts[0], "error: Unable to run screensaver.\r\nPlease configure!");
   EXPECT_TRUE(backend.screen.presents.empty());
   EXPECT_TRUE(backend.screen.cursor_visible);
 }

@@ -87,7 +87,7 @@ TEST_F(MusicTest, FailureOpeningALaterTrackIsReportedAndTheShowGoesOn) {
   backend.music.unopenable = {"/ws/two.mid"};
   TKVfmScrSvr& w = Show();
   EndTracks(w, 1);
-  EXPECT_EQ(messages.texts, std::vector<std::string>{"cannot open /ws/two.mid"});
+  EXPECT_EQ(messages.texts, std::vector<std::string>{"error: cannot open /ws/two.mid"});
   EXPECT_TRUE(backend.music.notify);
 }
 
