@@ -15,6 +15,13 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& what) { throw Error("GIF: " + what); }
 
+// The library's text for an error code, or `otherwise`: some failures leave
+// a code it has no text for.
+[[noreturn]] void FailWith(int code, const char* otherwise = "damaged GIF data") {
+  const char* text = GifErrorString(code);
+  Fail(text != nullptr ? text : otherwise);
+}
+
 struct Source {
   const uint8_t* data;
   size_t size;
@@ -48,28 +55,28 @@ Bitmap32 DecodeGif(const uint8_t* data, size_t size) {
   Source source{data, size, 0};
   int error = 0;
   std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, ReadFromMemory, &error));
-  if (!gif) Fail(GifErrorString(error) ? GifErrorString(error) : "not a GIF file");
+  if (!gif) FailWith(error, "not a GIF file");
 
   int transparent = -1;
   for (;;) {
     GifRecordType record;
-    if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) Fail(GifErrorString(gif->Error));
+    if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) FailWith(gif->Error);
     if (record == TERMINATE_RECORD_TYPE) Fail("no picture in the file");
     if (record == EXTENSION_RECORD_TYPE) {
       int code = 0;
       GifByteType* block = nullptr;
-      if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) Fail(GifErrorString(gif->Error));
+      if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) FailWith(gif->Error);
       if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4 && (block[1] & 1) != 0) {
         transparent = block[4];
       }
       while (block != nullptr) {
-        if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) Fail(GifErrorString(gif->Error));
+        if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) FailWith(gif->Error);
       }
       continue;
     }
     if (record != IMAGE_DESC_RECORD_TYPE) continue;
 
-    if (DGifGetImageDesc(gif.get()) == GIF_ERROR) Fail(GifErrorString(gif->Error));
+    if (DGifGetImageDesc(gif.get()) == GIF_ERROR) FailWith(gif->Error);
     const GifImageDesc& frame = gif->Image;
     if (frame.Width <= 0 || frame.Height <= 0 || frame.Left < 0 || frame.Top < 0) Fail("bad frame size");
     int32_t width = gif->SWidth;
@@ -100,7 +107,7 @@ Bitmap32 DecodeGif(const uint8_t* data, size_t size) {
       for (int32_t y = 0; y < frame.Height; ++y) order.push_back(y);
     }
     for (int32_t y : order) {
-      if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR) Fail(GifErrorString(gif->Error));
+      if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR) FailWith(gif->Error);
       const int32_t row = frame.Top + y;
       if (row >= height) continue;
       uint32_t* dst = out.Row(row);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <unistd.h>
 
 #include "base/error.h"
 #include "image/bmp_codec.h"
@@ -18,13 +18,15 @@ namespace kv {
 namespace {
 
 std::string TempPath(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("kv_image_" + std::to_string(::getpid()) + "_" + name)).string();
+  return (std::filesystem::temp_directory_path() / ("kv_image_" + std::to_string(::getpid()) + "_" + name))
+      .string();
 }
 
 Bitmap32 Pattern(int w, int h) {
   Bitmap32 b(w, h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) b.SetPixel(x, y, 0xFF000000u | (uint32_t(x * 20) << 16) | (uint32_t(y * 30) << 8) | 0x40);
+    for (int x = 0; x < w; ++x)
+      b.SetPixel(x, y, 0xFF000000u | (uint32_t(x * 20) << 16) | (uint32_t(y * 30) << 8) | 0x40);
   return b;
 }
 
@@ -85,7 +87,8 @@ TEST(Jpeg, RoundTripOpaqueAndErrors) {
   EXPECT_EQ(ErrorOf([&] { DecodeJpeg(junk, out); }), "JPEG error #53");
   EXPECT_EQ(ErrorOf([&] { DecodeJpeg(std::vector<uint8_t>{}, out); }), "JPEG error #53");
   // Cut short before the frame header: no picture, an error rather than 0 x 0.
-  const std::string noImage = "JPEG error #" + std::to_string(JpegMessageCode("JPEG datastream contains no image"));
+  const std::string noImage =
+      "JPEG error #" + std::to_string(JpegMessageCode("JPEG datastream contains no image"));
   for (size_t keep : {size_t{2}, size_t{4}, size_t{20}, size_t{100}}) {
     const std::vector<uint8_t> head(jpeg.begin(), jpeg.begin() + static_cast<long>(keep));
     EXPECT_EQ(ErrorOf([&] { DecodeJpeg(head, out); }), noImage) << keep;
@@ -104,7 +107,8 @@ TEST(Jpeg, RoundTripOpaqueAndErrors) {
 TEST(Jpeg, DecodeOverwritesEveryPixelOfReusedMemory) {
   Bitmap32 src(301, 203);
   for (int y = 0; y < src.Height(); ++y)
-    for (int x = 0; x < src.Width(); ++x) src.SetPixel(x, y, 0xFF000000u | uint32_t((x ^ y) * 2654435761u >> 8));
+    for (int x = 0; x < src.Width(); ++x)
+      src.SetPixel(x, y, 0xFF000000u | uint32_t((x ^ y) * 2654435761u >> 8));
   const std::vector<uint8_t> jpeg = EncodeJpeg(src, 80);
   const std::vector<uint8_t> cut(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2));
   for (const std::vector<uint8_t>* stream : {&jpeg, &cut}) {
@@ -214,7 +218,8 @@ TEST(Png, RoundTripAndLoaderByExtension) {
   const std::string bmp = TempPath("a.bmp");
   SaveBmp(src, bmp);
   EXPECT_EQ(LoadPicture(bmp), src);
-  EXPECT_NE(ErrorOf([&] { LoadPicture(TempPath("a.tiff")); }).find("Unsupported picture format"), std::string::npos);
+  EXPECT_NE(ErrorOf([&] { LoadPicture(TempPath("a.tiff")); }).find("Unsupported picture format"),
+            std::string::npos);
   EXPECT_NE(ErrorOf([&] { LoadPicture(TempPath("missing.png")); }), "");
   const std::vector<uint8_t> bad = {0x89, 'P', 'N', 'G'};
   EXPECT_EQ(ErrorOf([&] { DecodePng(bad.data(), bad.size()); }).rfind("PNG: ", 0), 0u);
@@ -224,17 +229,22 @@ TEST(Gif, FirstFrameWithTransparency) {
   // 2 x 1 GIF, global palette {red, blue}, background index 1, pixel 0
   // transparent: both pixels end up blue.
   const std::vector<uint8_t> gif = {
-      'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 1, 0,  // screen, 2-colour table, bg 1
-      0xFF, 0, 0, 0, 0, 0xFF,                               // palette
-      0x21, 0xF9, 4, 1, 0, 0, 0, 0,                         // graphic control: transparent index 0
-      0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0,                      // image descriptor
-      2, 2, 0x44, 0x0A, 0,                                  // LZW min 2, data: clear,0,1,end
+      'G',  'I',  'F',  '8',  '9', 'a',  2, 0, 1, 0, 0x80, 1, 0,  // screen, 2-colour table, bg 1
+      0xFF, 0,    0,    0,    0,   0xFF,                          // palette
+      0x21, 0xF9, 4,    1,    0,   0,    0, 0,                    // graphic control: transparent index 0
+      0x2C, 0,    0,    0,    0,   2,    0, 1, 0, 0,              // image descriptor
+      2,    2,    0x44, 0x0A, 0,                                  // LZW min 2, data: clear,0,1,end
       0x3B};
   Bitmap32 b = DecodeGif(gif.data(), gif.size());
   ASSERT_EQ(b.Width(), 2);
   EXPECT_EQ(b.Pixel(0, 0), 0xFF0000FFu);
   EXPECT_EQ(b.Pixel(1, 0), 0xFF0000FFu);
   EXPECT_EQ(ErrorOf([&] { DecodeGif(gif.data(), 10); }).rfind("GIF: ", 0), 0u);
+  // An image descriptor cut short fails without an error text of the library.
+  const std::vector<uint8_t> cut = {'G',  'I',  'F', '8', '9', 'a', 8,    0,    4,    0,    0xF0, 0, 0,
+                                    0xFF, 0,    0,   0,   0,   0,   0x21, 0xF9, 4,    0,    0,    0, 0,
+                                    0,    0x2C, 0,   0,   0,   0,   8,    0,    0x2B, 0x2B, 5};
+  EXPECT_EQ(ErrorOf([&] { DecodeGif(cut.data(), cut.size()); }), "GIF: damaged GIF data");
 }
 
 }  // namespace
