@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "image/jpeg_codec.h"
+#include "render/anim_engine.h"
+#include "scene/area_colors.h"
+#include "scene/area_mask.h"
+#include "scene/project.h"
+#include "scene/scene_writer.h"
 #include "tests/saver/show_fixture.h"
 
 namespace kv::test {
@@ -60,6 +66,42 @@ TEST_F(InputRulesTest, KeysAndButtons) {
   second.FormShow();
   second.FormMouseDown();
   EXPECT_TRUE(second.CloseRequested());
+}
+
+// F1 once changes nothing; the second press restarts the scene's frame from
+// its background.
+TEST_F(InputRulesTest, SecondF1RestartsTheSceneFromItsBackground) {
+  Bitmap32 background(64, 48);
+  for (int32_t y = 0; y < 48; ++y)
+    for (int32_t x = 0; x < 64; ++x)
+      background.SetPixel(x, y, 0xFF000000u | static_cast<uint32_t>(x * 4 << 16 | y * 5));
+  SceneFileData data;
+  data.BackgroundJpeg = EncodeJpeg(background, 95);
+  data.PreviewJpeg = EncodeJpeg(Bitmap32(8, 6, 0xFF808080u));
+  TWaveParam water;
+  water.Amplitude = 4;
+  water.WaveCount = 6;
+  water.Speed = 10;
+  water.Horizontal = 1;
+  water.Vertical = 1;
+  water.Period = 360;
+  data.Areas = {water};
+  data.MaskWords = EncodeAreaMask(Bitmap32(64, 48, AreaColors[1]));
+  const std::string path = (folder_ / "water.kvp").string();
+  WriteSceneFile(data, path);
+  project.FileList.Names.push_back(path);
+  project.FileList.Flags.push_back("TRUE");
+  project.Setting.Stretch = false;
+  TKVfmScrSvr& w = Show();
+  ASSERT_NE(w.Scene(), nullptr);
+  Passes(10);
+  const Bitmap32 rippled = w.Engine()->CurrentFrame();
+  ASSERT_NE(rippled, w.Scene()->Background);
+  w.FormKeyDown(kVkF1);
+  EXPECT_EQ(w.Engine()->CurrentFrame(), rippled);
+  w.FormKeyDown(kVkF1);
+  EXPECT_EQ(w.Engine()->CurrentFrame(), w.Scene()->Background);
+  EXPECT_FALSE(w.CloseRequested());
 }
 
 TEST_F(InputRulesTest, ModalLoopRunsFramesUntilInputEndsIt) {
