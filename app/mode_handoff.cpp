@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/window_wait.h"
 #include "base/message_box.h"
 #include "platform/qt_application.h"
 #include "platform/qt_show_backend.h"
@@ -49,7 +48,7 @@ int HandOverConfiguration(TKVCProject&, const ModeContext&) {
 }
 
 int HandOverPreview(TKVCProject& project, uint64_t window) {
-  if (!WaitForWindowVisible(window)) return 0;
+  if (!WaitForWindowVisible(static_cast<unsigned long>(window))) return 0;
   // The name may differ from the unpacked file's in letter case.
   const std::string& preview = project.Setting.PreviewFile;
   const std::string path = DiskFiles({}, {}).Find(preview).value_or(preview);

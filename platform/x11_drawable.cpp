@@ -2,7 +2,9 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 
+#include <memory>
 #include <vector>
 
 #include "base/error.h"
@@ -18,6 +20,38 @@ int RecordXError(Display*, XErrorEvent*) {
   g_x_failed = true;
   return 0;
 }
+
+}  // namespace
+
+// A display connection of our own whose X errors are recorded, never fatal.
+class X11Connection {
+ public:
+  X11Connection() : display_(XOpenDisplay(nullptr)), previous_(XSetErrorHandler(RecordXError)) {
+    g_x_failed = false;
+  }
+  ~X11Connection() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+    XSetErrorHandler(previous_);
+  }
+  X11Connection(const X11Connection&) = delete;
+  X11Connection& operator=(const X11Connection&) = delete;
+
+  Display* Get() const { return display_; }
+  // Waits until the server has handled every request; false when one of
+  // them (since the last call) failed.
+  bool Sync() {
+    XSync(display_, False);
+    const bool ok = !g_x_failed;
+    g_x_failed = false;
+    return ok;
+  }
+
+ private:
+  Display* display_;
+  XErrorHandler previous_;
+};
+
+namespace {
 
 int LowestBit(unsigned long mask) {
   int shift = 0;
@@ -37,20 +71,13 @@ unsigned long ToMask(uint32_t channel, unsigned long mask) {
 
 }  // namespace
 
-X11Drawable::X11Drawable(unsigned long id) {
-  display_ = XOpenDisplay(nullptr);
+X11Drawable::X11Drawable(unsigned long id) : connection_(std::make_unique<X11Connection>()) {
+  display_ = connection_->Get();
   if (display_ == nullptr) throw Error("Cannot open the X display");
-  previousHandler_ = reinterpret_cast<void*>(XSetErrorHandler(RecordXError));
-  g_x_failed = false;
   window_ = id != 0 ? id : DefaultRootWindow(display_);
   XWindowAttributes attributes = {};
   const Status ok = XGetWindowAttributes(display_, window_, &attributes);
-  XSync(display_, False);
-  if (!ok || g_x_failed) {
-    XSetErrorHandler(reinterpret_cast<XErrorHandler>(previousHandler_));
-    XCloseDisplay(display_);
-    throw Error("No X11 window " + std::to_string(id));
-  }
+  if (!connection_->Sync() || !ok) throw Error("No X11 window " + std::to_string(id));
   width_ = attributes.width;
   height_ = attributes.height;
   depth_ = attributes.depth;
@@ -71,17 +98,16 @@ X11Drawable::X11Drawable(unsigned long id) {
 X11Drawable::~X11Drawable() {
   XFreeGC(display_, gc_);
   XSync(display_, False);
-  XSetErrorHandler(reinterpret_cast<XErrorHandler>(previousHandler_));
-  XCloseDisplay(display_);
 }
 
-void X11Drawable::Put(const Bitmap32& bitmap, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x, int32_t y) {
+void X11Drawable::Put(const Bitmap32& bitmap, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x,
+                      int32_t y) {
   if (w <= 0 || h <= 0 || bitmap.Empty()) return;
   Visual* visual = static_cast<Visual*>(visual_);
   if (direct_) {
     XImage* image = XCreateImage(display_, visual, depth_, ZPixmap, 0,
-                                 reinterpret_cast<char*>(const_cast<uint32_t*>(bitmap.Bits())), bitmap.Width(),
-                                 bitmap.Height(), 32, bitmap.Stride() * 4);
+                                 reinterpret_cast<char*>(const_cast<uint32_t*>(bitmap.Bits())),
+                                 bitmap.Width(), bitmap.Height(), 32, bitmap.Stride() * 4);
     if (image == nullptr) return;
     XPutImage(display_, window_, gc_, image, sx, sy, x, y, w, h);
     image->data = nullptr;
@@ -107,24 +133,45 @@ void X11Drawable::Put(const Bitmap32& bitmap, int32_t sx, int32_t sy, int32_t w,
   XDestroyImage(image);
 }
 
-bool X11Drawable::Sync() {
-  XSync(display_, False);
-  const bool ok = !g_x_failed;
-  g_x_failed = false;
-  return ok;
-}
+bool X11Drawable::Sync() { return connection_->Sync(); }
 
 void StretchNearest(const Bitmap32& source, Bitmap32& target) {
   if (source.Empty() || target.Empty()) return;
   std::vector<int32_t> columns(static_cast<size_t>(target.Width()));
   for (int32_t x = 0; x < target.Width(); ++x) {
-    columns[x] = static_cast<int32_t>((2 * static_cast<int64_t>(x) + 1) * source.Width() / (2 * target.Width()));
+    columns[x] =
+        static_cast<int32_t>((2 * static_cast<int64_t>(x) + 1) * source.Width() / (2 * target.Width()));
   }
   for (int32_t y = 0; y < target.Height(); ++y) {
-    const int32_t sy = static_cast<int32_t>((2 * static_cast<int64_t>(y) + 1) * source.Height() / (2 * target.Height()));
+    const int32_t sy =
+        static_cast<int32_t>((2 * static_cast<int64_t>(y) + 1) * source.Height() / (2 * target.Height()));
     const uint32_t* in = source.Row(sy);
     uint32_t* out = target.Row(y);
     for (int32_t x = 0; x < target.Width(); ++x) out[x] = in[columns[x]] | 0xFF000000u;
+  }
+}
+
+bool WaitForWindowVisible(unsigned long id) {
+  X11Connection connection;
+  Display* display = connection.Get();
+  if (display == nullptr) {
+    WriteToStderr("Cannot open the X display");
+    return false;
+  }
+  const auto window = static_cast<Window>(id);
+  XSelectInput(display, window, StructureNotifyMask);
+  for (;;) {
+    XWindowAttributes attributes;
+    const Status ok = XGetWindowAttributes(display, window, &attributes);
+    if (!connection.Sync() || !ok) return false;
+    if (attributes.map_state == IsViewable) return true;
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == DestroyNotify && event.xdestroywindow.window == window) return false;
+    }
+    pollfd fd{ConnectionNumber(display), POLLIN, 0};
+    ::poll(&fd, 1, 100);
   }
 }
 

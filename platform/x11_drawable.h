@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "image/bitmap32.h"
@@ -9,6 +10,8 @@ typedef struct _XDisplay Display;
 typedef struct _XGC* GC;
 
 namespace kv {
+
+class X11Connection;
 
 // A window of another client (or the root window) that we draw into with
 // plain X requests, on a display connection of our own. Id 0 names the
@@ -36,6 +39,7 @@ class X11Drawable {
   bool Sync();
 
  private:
+  std::unique_ptr<X11Connection> connection_;
   Display* display_ = nullptr;
   unsigned long window_ = 0;
   GC gc_ = nullptr;
@@ -44,8 +48,12 @@ class X11Drawable {
   int32_t height_ = 0;
   int32_t depth_ = 0;
   bool direct_ = false;  // the visual takes Bitmap32 words as they are
-  void* previousHandler_ = nullptr;
 };
+
+// Waits until X11 window `id` is viewable (the preview's host shows it).
+// Returns false at once when there is no display or the id names no window,
+// and as soon as the window is destroyed while waiting.
+bool WaitForWindowVisible(unsigned long id);
 
 // Draws the picture file stretched over the whole of X11 window `id` (pixels
 // repeated or dropped, no smoothing) and waits until the server has drawn

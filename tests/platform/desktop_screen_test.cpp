@@ -29,6 +29,15 @@ Bitmap32 Quadrants(int32_t w, int32_t h) {
   return b;
 }
 
+// Expects the four colours of Quadrants() in the quarters of the screen
+// rectangle (left, top, width, height).
+void ExpectQuadrantsOnScreen(int left, int top, int width, int height) {
+  EXPECT_EQ(test::ScreenPixel(left + width / 4, top + height / 4), 0xFF0000u);
+  EXPECT_EQ(test::ScreenPixel(left + width * 3 / 4, top + height / 4), 0x0000FFu);
+  EXPECT_EQ(test::ScreenPixel(left + width / 4, top + height * 3 / 4), 0x00FF00u);
+  EXPECT_EQ(test::ScreenPixel(left + width * 3 / 4, top + height * 3 / 4), 0xFFFF00u);
+}
+
 TEST(DesktopScreen, WindowDrawingPutsTheFrameAtItsPositionOnBlack) {
   test::TestApp();
   InputRouter router;
@@ -39,10 +48,10 @@ TEST(DesktopScreen, WindowDrawingPutsTheFrameAtItsPositionOnBlack) {
   Settle();
   screen.Present(100, 50, Quadrants(200, 100));
   Settle(200);
+  ExpectQuadrantsOnScreen(100, 50, 200, 100);
   EXPECT_EQ(test::ScreenPixel(99, 60), 0x000000u);
   EXPECT_EQ(test::ScreenPixel(100, 50), 0xFF0000u);
   EXPECT_EQ(test::ScreenPixel(299, 149), 0xFFFF00u);
-  EXPECT_EQ(test::ScreenPixel(250, 60), 0x0000FFu);
   EXPECT_EQ(test::ScreenPixel(300, 150), 0x000000u);
 
   // A frame partly off screen is clipped; the capture shows what is on screen.
@@ -74,10 +83,7 @@ TEST(DesktopScreen, ScaledSurfaceStretchesTheFrameOverTheScreen) {
   Settle(300);
   screen.Present(0, 0, Quadrants(64, 48));
   Settle(300);
-  EXPECT_EQ(test::ScreenPixel(200, 100), 0xFF0000u);
-  EXPECT_EQ(test::ScreenPixel(1000, 100), 0x0000FFu);
-  EXPECT_EQ(test::ScreenPixel(200, 600), 0x00FF00u);
-  EXPECT_EQ(test::ScreenPixel(1000, 600), 0xFFFF00u);
+  ExpectQuadrantsOnScreen(0, 0, 1280, 720);
   Bitmap32 captured(64, 48);
   screen.Capture(captured);
   EXPECT_EQ(captured, Quadrants(64, 48));

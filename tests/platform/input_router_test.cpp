@@ -85,31 +85,31 @@ TEST(InputRouter, KeepsMusicAndCloseUntilTheNextPump) {
   EXPECT_THAT(input.log, ::testing::ElementsAre("close", "music"));
 }
 
-TEST(InputRouter, AWindowCloseRequestBecomesHostCloseAndKeepsTheWindow) {
-  test::TestApp();
+// The router of a window the show is embedded in.
+class HostWindowRouter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::TestApp();
+    router.SetInput(&input);
+    router.SetForwardUserInput(false);
+    router.BeginPump();
+  }
+  void TearDown() override { router.EndPump(); }
   InputRouter router;
   RecordingInput input;
-  router.SetInput(&input);
-  router.SetForwardUserInput(false);
-  router.BeginPump();
+};
+
+TEST_F(HostWindowRouter, AWindowCloseRequestBecomesHostCloseAndKeepsTheWindow) {
   QCloseEvent close;
   EXPECT_TRUE(router.Dispatch(&close));
   EXPECT_FALSE(close.isAccepted());
-  router.EndPump();
   EXPECT_THAT(input.log, ::testing::ElementsAre("close"));
 }
 
-TEST(InputRouter, HostWindowInputIsNotForwarded) {
-  test::TestApp();
-  InputRouter router;
-  RecordingInput input;
-  router.SetInput(&input);
-  router.SetForwardUserInput(false);
-  router.BeginPump();
+TEST_F(HostWindowRouter, InputIsNotForwarded) {
   QKeyEvent letter(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
   EXPECT_TRUE(router.Dispatch(&letter));
   router.HostClose();
-  router.EndPump();
   EXPECT_THAT(input.log, ::testing::ElementsAre("close"));
 }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "base/error.h"
 #include "image/bmp_codec.h"
@@ -18,9 +20,9 @@ namespace {
 // A mapped window of another client, as a screensaver host would make it.
 class HostWindow {
  public:
-  HostWindow(int x, int y, int w, int h) : display_(XOpenDisplay(nullptr)) {
+  HostWindow(int x, int y, int w, int h, bool mapped = true) : display_(XOpenDisplay(nullptr)) {
     window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y, w, h, 0, 0, 0x808080);
-    XMapWindow(display_, window_);
+    if (mapped) XMapWindow(display_, window_);
     XSync(display_, False);
     usleep(100000);
   }
@@ -77,6 +79,42 @@ TEST(DrawPreviewIntoX11Window, FailsCleanlyForAMissingWindowOrPicture) {
   HostWindow host(0, 0, 20, 20);
   EXPECT_FALSE(DrawPreviewIntoX11Window(testing::TempDir() + "no_such_picture.jpg", host.Id()));
   std::remove(path.c_str());
+}
+
+// Maps or destroys another client's window `delayMs` from now, on a
+// connection of its own.
+std::thread LaterOnWindow(unsigned long id, bool destroy, int delayMs) {
+  return std::thread([=] {
+    usleep(static_cast<useconds_t>(delayMs) * 1000);
+    Display* display = XOpenDisplay(nullptr);
+    if (destroy) {
+      XDestroyWindow(display, id);
+    } else {
+      XMapWindow(display, id);
+    }
+    XCloseDisplay(display);
+  });
+}
+
+TEST(WaitForWindowVisible, WaitsForTheMapAndGivesUpOnAMissingOrDestroyedWindow) {
+  EXPECT_FALSE(WaitForWindowVisible(0x7FFFFFF));
+
+  HostWindow shown(0, 0, 40, 30, false);
+  auto start = std::chrono::steady_clock::now();
+  std::thread mapper = LaterOnWindow(shown.Id(), false, 300);
+  EXPECT_TRUE(WaitForWindowVisible(shown.Id()));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+  mapper.join();
+
+  Display* display = XOpenDisplay(nullptr);
+  const Window doomed = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 40, 30, 0, 0, 0);
+  XSync(display, False);
+  start = std::chrono::steady_clock::now();
+  std::thread destroyer = LaterOnWindow(doomed, true, 300);
+  EXPECT_FALSE(WaitForWindowVisible(doomed));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  destroyer.join();
+  XCloseDisplay(display);
 }
 
 TEST(X11WindowScreen, DrawsIntoTheHostWindowAtItsSize) {

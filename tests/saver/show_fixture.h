@@ -46,6 +46,16 @@ class ShowTest : public ::testing::Test {
     return path;
   }
 
+  // Adds an entry flagged "TRUE" whose file holds no picture or scene (or,
+  // with `exists` false, is missing); returns its path.
+  std::string AddUnreadable(const std::string& name, bool exists = true) {
+    const std::string path = (folder_ / name).string();
+    if (exists) std::filesystem::copy_file(__FILE__, path);
+    project.FileList.Names.push_back(path);
+    project.FileList.Flags.push_back("TRUE");
+    return path;
+  }
+
   TKVfmScrSvr& Show() {
     window = std::make_unique<TKVfmScrSvr>(project, backend);
     window->FormShow();

@@ -100,10 +100,7 @@ TEST_F(SlideSequenceTest, SlideClockStartsAfterTheTransition) {
 
 TEST_F(SlideSequenceTest, BrokenPictureIsSkippedAtTheNextPass) {
   AddPicture("a.bmp");
-  const std::string broken = (folder_ / "broken.bmp").string();
-  std::filesystem::copy_file(__FILE__, broken);
-  project.FileList.Names.push_back(broken);
-  project.FileList.Flags.push_back("TRUE");
+  AddUnreadable("broken.bmp");
   AddPicture("c.bmp");
   project.Setting.ShowImageMode = 1;
   project.Setting.Duration = 5;

@@ -163,11 +163,8 @@ TEST_F(SceneSoundTest, WithoutChannelsOnlyTheFirstSoundPlaysThroughTheWavePlayer
 
 TEST_F(SceneSoundTest, MissingOrBrokenSceneIsSkippedAndTheCurrentSlideStays) {
   AddScene("s.kvp", {});
-  for (const char* name : {"gone.kvp", "broken.kvp"}) {
-    project.FileList.Names.push_back((folder_ / name).string());
-    project.FileList.Flags.push_back("TRUE");
-  }
-  std::filesystem::copy_file(__FILE__, folder_ / "broken.kvp");
+  AddUnreadable("gone.kvp", false);
+  AddUnreadable("broken.kvp");
   AddPicture("p.bmp");
   project.Setting.ShowImageMode = 1;
   project.Setting.Duration = 5;
