@@ -71,12 +71,9 @@ void DesktopScreen::Present(int32_t x, int32_t y, const Bitmap32& frame) {
 }
 
 void DesktopScreen::ClearToBlack() {
-  if (gl_) {
-    Bitmap32 black(gl_->Surface().Width(), gl_->Surface().Height());
-    gl_->Present(black);
-  } else {
-    primary_->ClearToBlack();
-  }
+  // The scaled surface covers the window whose canvas this paints: nothing
+  // of it shows (a black frame there would flash between two slides).
+  if (!gl_) primary_->ClearToBlack();
 }
 
 void DesktopScreen::Capture(Bitmap32& target) {

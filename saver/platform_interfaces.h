@@ -54,7 +54,8 @@ class ShowScreen {
   // shown scaled to the whole display; x and y are not used. Nothing happens
   // when CanDraw() is false.
   virtual void Present(int32_t x, int32_t y, const Bitmap32& frame) = 0;
-  // Paints black over (0, 0, screen width, screen height) (window drawing).
+  // Paints the window black over (0, 0, screen width, screen height); the
+  // scaled surface, which covers the window, keeps showing its frame.
   virtual void ClearToBlack() = 0;
   // Copies what is on screen into `target`, which the caller has sized:
   // window drawing copies the rectangle (0, 0, target size) of the window;

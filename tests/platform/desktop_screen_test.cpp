@@ -87,6 +87,12 @@ TEST(DesktopScreen, ScaledSurfaceStretchesTheFrameOverTheScreen) {
   Bitmap32 captured(64, 48);
   screen.Capture(captured);
   EXPECT_EQ(captured, Quadrants(64, 48));
+  // Clearing paints the window under the surface: the frame stays.
+  screen.ClearToBlack();
+  Settle(200);
+  ExpectQuadrantsOnScreen(0, 0, 1280, 720);
+  screen.Capture(captured);
+  EXPECT_EQ(captured, Quadrants(64, 48));
 }
 
 }  // namespace
