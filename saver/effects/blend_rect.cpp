@@ -43,8 +43,8 @@ void BlendRow(uint32_t* __restrict out, const uint32_t* __restrict in, int32_t c
 
 }  // namespace
 
-void BlendRect(Bitmap32& work, const Bitmap32& image, int32_t Progress, int32_t Left, int32_t Top, int32_t Width,
-               int32_t Height) {
+void BlendRect(Bitmap32& work, const Bitmap32& image, int32_t Progress, int32_t Left, int32_t Top,
+               int32_t Width, int32_t Height) {
   const int32_t a = std::clamp(MulDiv(256, Progress, 100), 0, 256);
   const int64_t left = std::max<int64_t>(Left, 0);
   const int64_t top = std::max<int64_t>(Top, 0);

@@ -48,7 +48,7 @@ void ColumnGather::DrawScalar(uint32_t* __restrict out, const uint32_t* __restri
 
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) void DrawGroupsAvx2(const ColumnGather& gather, uint32_t* out,
-                                                     const uint32_t* src) {
+                                                    const uint32_t* src) {
   const __m256i high = _mm256_set1_epi32(7);
   for (size_t g = 0; g < gather.groups_.size(); ++g) {
     const ColumnGather::Group& group = gather.groups_[g];

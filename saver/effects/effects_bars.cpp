@@ -10,11 +10,7 @@ namespace {
 
 // Bars(ax * X, by * Y; rows K, columns M).
 template <int32_t ax, int32_t by, int32_t K, int32_t M>
-void Bars(KV_EFFECT_ARGS) {
-  TComplexRegion builder;
-  BarsRegion(builder, W, H, ax * X, by * Y, K, M);
-  if (const auto region = builder.CreateRegion()) CopyThroughRegion(work, image, *region);
-}
+constexpr TEffectProc Bars = BandEffect<BarsRegion, ax, by, K, M>;
 
 // Criss Cross from bottom left top right: two criss-crosses intersected.
 void CrissCrossDiagonal(KV_EFFECT_ARGS) {

@@ -13,10 +13,6 @@
 namespace kv {
 namespace {
 
-void Draw(Bitmap32& work, const Bitmap32& image, const TComplexRegion& builder) {
-  if (const auto region = builder.CreateRegion()) CopyThroughRegion(work, image, *region);
-}
-
 // The union of many shapes, combined pairwise so that no single region is
 // merged over and over.
 Region UnionAll(std::vector<Region> parts) {
@@ -48,14 +44,15 @@ void TriangularShred(KV_EFFECT_ARGS) {
 void RandomSquares(KV_EFFECT_ARGS) {
   const int32_t m = std::min(W, H);
   const int32_t s = 2 * (m / 50) + 2;
-  ScopedRandSeed seed(static_cast<uint32_t>(m / 50 + 1) * (static_cast<uint32_t>(W) + static_cast<uint32_t>(H)));
+  ScopedRandSeed seed(static_cast<uint32_t>(m / 50 + 1) *
+                      (static_cast<uint32_t>(W) + static_cast<uint32_t>(H)));
   TComplexRegion builder;
   for (int32_t x = 0; x < W; x += s) {
     for (int32_t y = 0; y < H; y += s) {
       if (Random(100) < P) builder.AddRect(x, y, x + s, y + s);
     }
   }
-  Draw(work, image, builder);
+  CopyThroughBuilder(work, image, builder);
 }
 
 void BlindVertically(KV_EFFECT_ARGS) {
@@ -63,7 +60,7 @@ void BlindVertically(KV_EFFECT_ARGS) {
   const int32_t a = MulDiv(n, P, 100);
   TComplexRegion builder;
   for (int32_t x = 0; x < W; x += 2 * n) builder.AddRect(x + n - a, 0, x + n + a, H);
-  Draw(work, image, builder);
+  CopyThroughBuilder(work, image, builder);
 }
 
 void BlindHorizontally(KV_EFFECT_ARGS) {
@@ -71,7 +68,7 @@ void BlindHorizontally(KV_EFFECT_ARGS) {
   const int32_t a = MulDiv(n, P, 100);
   TComplexRegion builder;
   for (int32_t y = 0; y < H; y += 2 * n) builder.AddRect(0, y + n - a, W, y + n + a);
-  Draw(work, image, builder);
+  CopyThroughBuilder(work, image, builder);
 }
 
 void UnevenBlindFromLeft(KV_EFFECT_ARGS) {
@@ -79,7 +76,7 @@ void UnevenBlindFromLeft(KV_EFFECT_ARGS) {
   const int32_t a = MulDiv(X, P, 100);
   TComplexRegion builder;
   for (int32_t x = 0; x < W; x += X) builder.AddRect(x, 0, x + a, H);
-  Draw(work, image, builder);
+  CopyThroughBuilder(work, image, builder);
 }
 
 void UnevenBlindFromRight(KV_EFFECT_ARGS) {
@@ -87,7 +84,7 @@ void UnevenBlindFromRight(KV_EFFECT_ARGS) {
   const int32_t a = MulDiv(X, P, 100);
   TComplexRegion builder;
   for (int32_t x = W; x > 0; x -= X) builder.AddRect(x - a, 0, x, H);
-  Draw(work, image, builder);
+  CopyThroughBuilder(work, image, builder);
 }
 
 void UnevenBlindFromTop(KV_EFFECT_ARGS) {
@@ -95,7 +92,7 @@ void UnevenBlindFromTop(KV_EFFECT_ARGS) {
   const int32_t a = MulDiv(Y, P, 100);
   TComplexRegion builder;
   for (int32_t y = 0; y < H; y += Y) builder.AddRect(0, y, W, y + a);
-  Draw(work, image, builder);
+  CopyThroughBuilder(work, image, builder);
 }
 
 void UnevenBlindFromBottom(KV_EFFECT_ARGS) {
@@ -103,7 +100,7 @@ void UnevenBlindFromBottom(KV_EFFECT_ARGS) {
   const int32_t a = MulDiv(Y, P, 100);
   TComplexRegion builder;
   for (int32_t y = H; y > 0; y -= Y) builder.AddRect(0, y - a, W, y);
-  Draw(work, image, builder);
+  CopyThroughBuilder(work, image, builder);
 }
 
 void RectangularShred(KV_EFFECT_ARGS) {
@@ -113,7 +110,7 @@ void RectangularShred(KV_EFFECT_ARGS) {
   for (int32_t x = 0; x < W; x += 2 * n) {
     for (int32_t y = 0; y < H; y += 2 * n) builder.AddRect(x + n - a, y + n - a, x + n + a, y + n + a);
   }
-  Draw(work, image, builder);
+  CopyThroughBuilder(work, image, builder);
 }
 
 // Rectangles 145 to 148: strips across the direction of travel plus slats
@@ -141,7 +138,7 @@ void Rectangles(KV_EFFECT_ARGS) {
       for (int32_t y = H; y > 0; y -= Y) builder.AddRect(0, y - b, W, y);
     }
   }
-  Draw(work, image, builder);
+  CopyThroughBuilder(work, image, builder);
 }
 
 void CircularShred(KV_EFFECT_ARGS) {

@@ -10,11 +10,7 @@ namespace {
 
 // Shred(ax * X, by * Y; rows K, columns M).
 template <int32_t ax, int32_t by, int32_t K, int32_t M>
-void Shred(KV_EFFECT_ARGS) {
-  TComplexRegion builder;
-  ShredRegion(builder, W, H, ax * X, by * Y, K, M);
-  if (const auto region = builder.CreateRegion()) CopyThroughRegion(work, image, *region);
-}
+constexpr TEffectProc Shred = BandEffect<ShredRegion, ax, by, K, M>;
 
 }  // namespace
 

@@ -9,11 +9,7 @@ namespace {
 
 // Speckle(X, Y; rows K, columns M).
 template <int32_t K, int32_t M>
-void Speckle(KV_EFFECT_ARGS) {
-  TComplexRegion builder;
-  SpeckleRegion(builder, W, H, X, Y, K, M);
-  if (const auto region = builder.CreateRegion()) CopyThroughRegion(work, image, *region);
-}
+constexpr TEffectProc Speckle = BandEffect<SpeckleRegion, 1, 1, K, M>;
 
 }  // namespace
 

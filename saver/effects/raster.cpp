@@ -109,8 +109,8 @@ void CopyBlock(Bitmap32& dst, int32_t dx, int32_t dy, int32_t w, int32_t h, cons
   if (ox.lo >= ox.hi || oy.lo >= oy.hi) return;
   const size_t bytes = static_cast<size_t>(ox.hi - ox.lo) * sizeof(uint32_t);
   for (int64_t r = oy.lo; r < oy.hi; ++r) {
-    std::memcpy(dst.Row(static_cast<int32_t>(dy + r)) + dx + ox.lo, src.Row(static_cast<int32_t>(sy + r)) + sx + ox.lo,
-                bytes);
+    std::memcpy(dst.Row(static_cast<int32_t>(dy + r)) + dx + ox.lo,
+                src.Row(static_cast<int32_t>(sy + r)) + sx + ox.lo, bytes);
   }
 }
 
@@ -129,8 +129,8 @@ void SelfCopyBlock(Bitmap32& bmp, int32_t dx, int32_t dy, int32_t w, int32_t h, 
   }
 }
 
-void StretchBlock(Bitmap32& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Bitmap32& src, int32_t sx,
-                  int32_t sy, int32_t sw, int32_t sh) {
+void StretchBlock(Bitmap32& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Bitmap32& src,
+                  int32_t sx, int32_t sy, int32_t sw, int32_t sh) {
   const AxisMap cols = MapAxis(dx, dw, sx, sw, dst.Width(), src.Width());
   const AxisMap rows = MapAxis(dy, dh, sy, sh, dst.Height(), src.Height());
   if (cols.src.empty() || rows.src.empty()) return;

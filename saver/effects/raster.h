@@ -19,8 +19,8 @@ void CopyBlock(Bitmap32& dst, int32_t dx, int32_t dy, int32_t w, int32_t h, cons
 // destination pixel taking the source pixel under its centre. A negative
 // extent mirrors that axis, the block then extending leftward (upward) from
 // its origin; a zero extent draws nothing.
-void StretchBlock(Bitmap32& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Bitmap32& src, int32_t sx,
-                  int32_t sy, int32_t sw, int32_t sh);
+void StretchBlock(Bitmap32& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Bitmap32& src,
+                  int32_t sx, int32_t sy, int32_t sw, int32_t sh);
 
 // The same within one bitmap: the source is read as it was before the
 // operation, however source and destination overlap.

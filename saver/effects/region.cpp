@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 namespace kv {
@@ -66,39 +67,32 @@ void CombineSpans(std::span<const Region::Span> a, std::span<const Region::Span>
   }
 }
 
+// The spans of `r` at row y, with band index `i` moved past the bands above
+// y; `next` is lowered to the row where they change. Empty between bands and
+// after the last one.
+std::span<const Region::Span> SpansAt(const Region& r, size_t& i, int64_t y, int64_t& next) {
+  const auto& bands = r.Bands();
+  while (i < bands.size() && bands[i].bottom <= y) ++i;
+  if (i == bands.size()) return {};
+  if (bands[i].top > y) {
+    next = std::min<int64_t>(next, bands[i].top);
+    return {};
+  }
+  next = std::min<int64_t>(next, bands[i].bottom);
+  return r.BandSpans(bands[i]);
+}
+
 Region Combine(const Region& a, const Region& b, Op op) {
   Region result;
-  const auto& ba = a.Bands();
-  const auto& bb = b.Bands();
   size_t ia = 0;
   size_t ib = 0;
-  int64_t y = INT64_MAX;
-  if (!ba.empty()) y = std::min<int64_t>(y, ba.front().top);
-  if (!bb.empty()) y = std::min<int64_t>(y, bb.front().top);
+  int64_t y = std::min<int64_t>(a.Empty() ? INT64_MAX : a.Top(), b.Empty() ? INT64_MAX : b.Top());
   std::vector<Region::Span> out;
-  while (ia < ba.size() || ib < bb.size()) {
-    while (ia < ba.size() && ba[ia].bottom <= y) ++ia;
-    while (ib < bb.size() && bb[ib].bottom <= y) ++ib;
-    if (ia == ba.size() && ib == bb.size()) break;
+  while (true) {
     int64_t next = INT64_MAX;
-    std::span<const Region::Span> sa;
-    std::span<const Region::Span> sb;
-    if (ia < ba.size()) {
-      if (ba[ia].top <= y) {
-        sa = a.BandSpans(ba[ia]);
-        next = std::min<int64_t>(next, ba[ia].bottom);
-      } else {
-        next = std::min<int64_t>(next, ba[ia].top);
-      }
-    }
-    if (ib < bb.size()) {
-      if (bb[ib].top <= y) {
-        sb = b.BandSpans(bb[ib]);
-        next = std::min<int64_t>(next, bb[ib].bottom);
-      } else {
-        next = std::min<int64_t>(next, bb[ib].top);
-      }
-    }
+    const std::span<const Region::Span> sa = SpansAt(a, ia, y, next);
+    const std::span<const Region::Span> sb = SpansAt(b, ib, y, next);
+    if (next == INT64_MAX) break;
     if (!sa.empty() || !sb.empty()) {
       CombineSpans(sa, sb, op, out);
       result.AppendBand(static_cast<int32_t>(y), static_cast<int32_t>(next), out);
@@ -150,7 +144,10 @@ Region Region::FromRects(std::span<const Rect> rects) {
   }
   Region region;
   if (valid.empty()) return region;
-  std::sort(valid.begin(), valid.end(), [](const Rect& a, const Rect& b) { return a.top < b.top; });
+  // By top, and rectangles with the same top by left: each group that starts
+  // at an edge is already in the order of the active list.
+  std::sort(valid.begin(), valid.end(),
+            [](const Rect& a, const Rect& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; });
   std::vector<int32_t> edges;
   edges.reserve(valid.size() * 2);
   for (const Rect& r : valid) {
@@ -160,21 +157,27 @@ Region Region::FromRects(std::span<const Rect> rects) {
   std::sort(edges.begin(), edges.end());
   edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
 
-  std::vector<const Rect*> active;
-  std::vector<Span> pieces;
+  // The rectangles crossing the current band, sorted by left.
+  std::vector<Rect> active;
+  std::vector<Rect> merged;
   std::vector<Span> spans;
+  const auto by_left = [](const Rect& a, const Rect& b) { return a.left < b.left; };
   size_t next_rect = 0;
   for (size_t e = 0; e + 1 < edges.size(); ++e) {
     const int32_t y0 = edges[e];
     const int32_t y1 = edges[e + 1];
-    std::erase_if(active, [y0](const Rect* r) { return r->bottom <= y0; });
-    while (next_rect < valid.size() && valid[next_rect].top <= y0) active.push_back(&valid[next_rect++]);
+    std::erase_if(active, [y0](const Rect& r) { return r.bottom <= y0; });
+    const size_t first = next_rect;
+    while (next_rect < valid.size() && valid[next_rect].top <= y0) ++next_rect;
+    if (next_rect > first) {
+      merged.clear();
+      std::merge(active.begin(), active.end(), valid.begin() + static_cast<std::ptrdiff_t>(first),
+                 valid.begin() + static_cast<std::ptrdiff_t>(next_rect), std::back_inserter(merged), by_left);
+      active.swap(merged);
+    }
     if (active.empty()) continue;
-    pieces.clear();
-    for (const Rect* r : active) pieces.push_back({r->left, r->right});
-    std::sort(pieces.begin(), pieces.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
     spans.clear();
-    for (const Span& s : pieces) PushSpan(spans, s.left, s.right);
+    for (const Rect& r : active) PushSpan(spans, r.left, r.right);
     region.AppendBand(y0, y1, spans);
   }
   return region;
@@ -213,7 +216,8 @@ Region Region::Polygon(const std::vector<Point>& points) {
       const double x = p.x + (yc - p.y) * (static_cast<double>(q.x) - p.x) / (static_cast<double>(q.y) - p.y);
       crossings.push_back({x, q.y > p.y ? 1 : -1});
     }
-    std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+    std::sort(crossings.begin(), crossings.end(),
+              [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
     spans.clear();
     int winding = 0;
     double start = 0;
@@ -244,21 +248,25 @@ Region Region::RoundRect(const Rect& box, int32_t ew, int32_t eh) {
   if (l >= r || t >= b) return region;
   const double a = std::min(std::abs(static_cast<double>(ew)), r - l) / 2;
   const double c = std::min(std::abs(static_cast<double>(eh)), b - t) / 2;
-  if (a <= 0 || c <= 0) return FromRect({static_cast<int32_t>(l), static_cast<int32_t>(t),
-                                         static_cast<int32_t>(r), static_cast<int32_t>(b)});
+  if (a <= 0 || c <= 0)
+    return FromRect(
+        {static_cast<int32_t>(l), static_cast<int32_t>(t), static_cast<int32_t>(r), static_cast<int32_t>(b)});
   const int64_t y0 = std::max<int64_t>(static_cast<int64_t>(t), -kCurveRowLimit);
   const int64_t y1 = std::min<int64_t>(static_cast<int64_t>(b), kCurveRowLimit);
   for (int64_t y = y0; y < y1; ++y) {
     const double yc = static_cast<double>(y) + 0.5;
     double dy = 0;
-    if (yc < t + c) dy = t + c - yc;
-    else if (yc > b - c) dy = yc - (b - c);
+    if (yc < t + c)
+      dy = t + c - yc;
+    else if (yc > b - c)
+      dy = yc - (b - c);
     const double ratio = dy / c;
     if (ratio >= 1) continue;
     const double inset = a - a * std::sqrt(1 - ratio * ratio);
     const Span span{FirstPixelAt(l + inset), FirstPixelAt(r - inset)};
     if (span.left < span.right) {
-      region.AppendBand(static_cast<int32_t>(y), static_cast<int32_t>(y + 1), std::span<const Span>(&span, 1));
+      region.AppendBand(static_cast<int32_t>(y), static_cast<int32_t>(y + 1),
+                        std::span<const Span>(&span, 1));
     }
   }
   return region;
