@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 #include "render/line_drawing.h"
 
 namespace kv {
@@ -58,13 +62,52 @@ std::vector<std::string> Marks(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 TEST(LineDrawing, WalksTheMajorAxisWithoutTheEndPoint) {
   using Rows = std::vector<std::string>;
-  EXPECT_EQ(Marks(0, 0, 5, 2), (Rows{"xx......", "..xx....", "....x...", "........", "........", "........"}));
-  EXPECT_EQ(Marks(5, 2, 0, 0), (Rows{".x......", "..xx....", "....xx..", "........", "........", "........"}));
-  EXPECT_EQ(Marks(1, 0, 2, 4), (Rows{".x......", ".x......", "..x.....", "..x.....", "........", "........"}));
-  EXPECT_EQ(Marks(2, 1, 2, 4), (Rows{"........", "..x.....", "..x.....", "..x.....", "........", "........"}));
-  EXPECT_EQ(Marks(6, 3, 2, 3), (Rows{"........", "........", "........", "...xxxx.", "........", "........"}));
-  EXPECT_EQ(Marks(0, 0, 3, 3), (Rows{"x.......", ".x......", "..x.....", "........", "........", "........"}));
-  EXPECT_EQ(Marks(3, 3, 3, 3), (Rows{"........", "........", "........", "........", "........", "........"}));
+  EXPECT_EQ(Marks(0, 0, 5, 2),
+            (Rows{"xx......", "..xx....", "....x...", "........", "........", "........"}));
+  EXPECT_EQ(Marks(5, 2, 0, 0),
+            (Rows{".x......", "..xx....", "....xx..", "........", "........", "........"}));
+  EXPECT_EQ(Marks(1, 0, 2, 4),
+            (Rows{".x......", ".x......", "..x.....", "..x.....", "........", "........"}));
+  EXPECT_EQ(Marks(2, 1, 2, 4),
+            (Rows{"........", "..x.....", "..x.....", "..x.....", "........", "........"}));
+  EXPECT_EQ(Marks(6, 3, 2, 3),
+            (Rows{"........", "........", "........", "...xxxx.", "........", "........"}));
+  EXPECT_EQ(Marks(0, 0, 3, 3),
+            (Rows{"x.......", ".x......", "..x.....", "........", "........", "........"}));
+  EXPECT_EQ(Marks(3, 3, 3, 3),
+            (Rows{"........", "........", "........", "........", "........", "........"}));
+}
+
+// The integer error-term line walk in its common all-octant form: both
+// coordinates step when the doubled error passes the respective bound.
+std::vector<std::pair<int32_t, int32_t>> TextbookLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  std::vector<std::pair<int32_t, int32_t>> pixels;
+  const int32_t dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+  const int32_t dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+  int32_t error = dx + dy;
+  while (x0 != x1 || y0 != y1) {  // the end point is left out
+    pixels.emplace_back(x0, y0);
+    const int32_t e2 = 2 * error;
+    if (e2 >= dy) {
+      error += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      error += dx;
+      y0 += sy;
+    }
+  }
+  return pixels;
+}
+
+TEST(LineDrawing, MatchesTheTextbookWalkInEveryDirection) {
+  for (int32_t dx = -13; dx <= 13; ++dx) {
+    for (int32_t dy = -13; dy <= 13; ++dy) {
+      std::vector<std::pair<int32_t, int32_t>> walked;
+      WalkLine(40, 40, 20, 20, 20 + dx, 20 + dy, [&](int32_t x, int32_t y) { walked.emplace_back(x, y); });
+      EXPECT_EQ(walked, TextbookLine(20, 20, 20 + dx, 20 + dy)) << dx << ", " << dy;
+    }
+  }
 }
 
 TEST(LineDrawing, ClipsToTheLayerAtAnyDistance) {
@@ -73,10 +116,14 @@ TEST(LineDrawing, ClipsToTheLayerAtAnyDistance) {
   // pixels the unclipped walk would have taken.
   EXPECT_EQ(Marks(-2000000000, 2, 2000000000, 2),
             (Rows{"........", "........", "xxxxxxxx", "........", "........", "........"}));
-  EXPECT_EQ(Marks(-4, -2, 6, 3), (Rows{"x.......", ".xx.....", "...xx...", ".....x..", "........", "........"}));
-  EXPECT_EQ(Marks(3, -100, 3, 100), (Rows{"...x....", "...x....", "...x....", "...x....", "...x....", "...x...."}));
-  EXPECT_EQ(Marks(-10, -10, -1, 20), (Rows{"........", "........", "........", "........", "........", "........"}));
-  EXPECT_EQ(Marks(8, 0, 20, 5), (Rows{"........", "........", "........", "........", "........", "........"}));
+  EXPECT_EQ(Marks(-4, -2, 6, 3),
+            (Rows{"x.......", ".xx.....", "...xx...", ".....x..", "........", "........"}));
+  EXPECT_EQ(Marks(3, -100, 3, 100),
+            (Rows{"...x....", "...x....", "...x....", "...x....", "...x....", "...x...."}));
+  EXPECT_EQ(Marks(-10, -10, -1, 20),
+            (Rows{"........", "........", "........", "........", "........", "........"}));
+  EXPECT_EQ(Marks(8, 0, 20, 5),
+            (Rows{"........", "........", "........", "........", "........", "........"}));
 }
 
 }  // namespace
