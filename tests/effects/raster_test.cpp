@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
+
 #include "base/random.h"
 
 namespace kv {
@@ -74,6 +77,50 @@ TEST(RasterTest, ZeroExtentsAndOutsideSourceDrawNothing) {
   // Source block half outside: only destination pixels sampling inside change.
   StretchBlock(dst, 0, 0, 4, 1, src, 2, 0, 4, 1);
   EXPECT_EQ(Row(dst, 0), (std::vector<uint32_t>{3, 4, 0, 0}));
+}
+
+// Stretches and copies against a pixel-by-pixel model: destination pixel j
+// of an axis (leftward or upward from the origin for a negative extent) takes
+// the source pixel under its centre, and pixels outside either bitmap are
+// skipped. Widths up to 48 reach the eight-pixel gather paths too.
+TEST(RasterTest, StretchAndCopyMatchPixelModel) {
+  ScopedRandSeed seed(4321);
+  auto axis = [](int64_t j, int64_t d, int64_t dn, int64_t s, int64_t sn) {
+    const int64_t k = (2 * j + 1) * std::abs(sn) / (2 * std::abs(dn));
+    return std::pair{dn > 0 ? d + j : d - 1 - j, sn > 0 ? s + k : s - 1 - k};
+  };
+  for (int round = 0; round < 600; ++round) {
+    const int32_t sw_ = 1 + Random(48), sh_ = 1 + Random(9), dw_ = 1 + Random(48), dh_ = 1 + Random(9);
+    const Bitmap32 src = Numbered(sw_, sh_, 1u << 24);
+    const Bitmap32 before = Numbered(dw_, dh_);
+    const int32_t dx = Random(dw_ + 8) - 4, dy = Random(dh_ + 4) - 2, sx = Random(sw_ + 8) - 4,
+                  sy = Random(sh_ + 4) - 2;
+    const int32_t dw = Random(2 * dw_ + 9) - dw_ - 4, dh = Random(2 * dh_ + 5) - dh_ - 2;
+    const int32_t sw = Random(2 * sw_ + 9) - sw_ - 4, sh = Random(2 * sh_ + 5) - sh_ - 2;
+    Bitmap32 expected = before;
+    if (dw != 0 && dh != 0 && sw != 0 && sh != 0) {
+      for (int64_t j = 0; j < std::abs(dh); ++j)
+        for (int64_t i = 0; i < std::abs(dw); ++i) {
+          const auto [tx, fx] = axis(i, dx, dw, sx, sw);
+          const auto [ty, fy] = axis(j, dy, dh, sy, sh);
+          if (tx >= 0 && ty >= 0 && tx < dw_ && ty < dh_ && fx >= 0 && fy >= 0 && fx < sw_ && fy < sh_)
+            expected.SetPixel(static_cast<int32_t>(tx), static_cast<int32_t>(ty),
+                              src.Pixel(static_cast<int32_t>(fx), static_cast<int32_t>(fy)));
+        }
+    }
+    Bitmap32 actual = before;
+    StretchBlock(actual, dx, dy, dw, dh, src, sx, sy, sw, sh);
+    ASSERT_EQ(actual, expected) << "stretch round " << round;
+
+    expected = before;
+    for (int32_t j = 0; j < dh; ++j)
+      for (int32_t i = 0; i < dw; ++i)
+        if (expected.Contains(dx + i, dy + j) && src.Contains(sx + i, sy + j))
+          expected.SetPixel(dx + i, dy + j, src.Pixel(sx + i, sy + j));
+    actual = before;
+    CopyBlock(actual, dx, dy, dw, dh, src, sx, sy);
+    ASSERT_EQ(actual, expected) << "copy round " << round;
+  }
 }
 
 // Self operations must equal the same operation read from a snapshot.
