@@ -67,11 +67,11 @@ TEST(EffectTableTest, ProgressZeroKeepsTheOldPicture) {
 }
 
 // Every step only shows whole pixels of the two pictures, except the blending
-// and shading effects, and tiny sizes are safe at every progress.
+// and shading effects, and empty and tiny sizes are safe at every progress.
 TEST(EffectTableTest, EveryStepOnTinyAndOddSizesIsSafe) {
   const std::set<int32_t> mixing = {1, 2, 17, 18, 34, 35};
-  for (const auto& [w, h] :
-       {std::pair{1, 1}, std::pair{2, 1}, std::pair{1, 3}, std::pair{5, 4}, std::pair{61, 41}}) {
+  for (const auto& [w, h] : {std::pair{0, 0}, std::pair{0, 3}, std::pair{4, 0}, std::pair{1, 1},
+                             std::pair{2, 1}, std::pair{1, 3}, std::pair{5, 4}, std::pair{61, 41}}) {
     for (int32_t n = 1; n <= kEffectCount; ++n) {
       for (int32_t P = 0; P <= 100; P += (w > 8 ? 7 : 1)) {
         const Bitmap32 out = Step(n, w, h, P);
