@@ -19,9 +19,10 @@ namespace kv {
 QtShowBackend::QtShowBackend(Target target, unsigned long windowId, const std::string& workspaceFolder,
                              const std::string& programPath)
     : router_(std::make_unique<InputRouter>()) {
-  if (target == Target::kDesktop) {
-    screen_ = std::make_unique<DesktopScreen>(*router_);
-  } else {
+  // The desktop's windows appear when the show first asks for its screen
+  // (a project without files shows its message and no window); a host
+  // window is checked at once.
+  if (target == Target::kForeignWindow) {
     router_->SetForwardUserInput(false);
     screen_ = std::make_unique<X11WindowScreen>(windowId, *router_);
   }
@@ -38,6 +39,11 @@ QtShowBackend::~QtShowBackend() {
   audio_.reset();
   pump_.reset();
   screen_.reset();
+}
+
+ShowScreen& QtShowBackend::Screen() {
+  if (!screen_) screen_ = std::make_unique<DesktopScreen>(*router_);
+  return *screen_;
 }
 
 EventPump& QtShowBackend::Events() { return *pump_; }

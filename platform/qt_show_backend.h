@@ -30,7 +30,7 @@ class QtShowBackend final : public ShowBackend {
                 const std::string& programPath);
   ~QtShowBackend() override;
 
-  ShowScreen& Screen() override { return *screen_; }
+  ShowScreen& Screen() override;
   EventPump& Events() override;
   Clock& Ticks() override { return clock_; }
   SoundDevice& Sound() override;

@@ -60,9 +60,10 @@ int32_t TKVfmScrSvr::ScreenHeight() const { return backend_.Screen().ScreenHeigh
 void TKVfmScrSvr::ProcessMessages() { backend_.Events().ProcessMessages(); }
 
 void TKVfmScrSvr::FormShow() {
+  // The platform may make the window only now; when it cannot, nothing was shown.
+  ShowScreen& screen = backend_.Screen();
   shown_ = true;
   Clock& clock = backend_.Ticks();
-  ShowScreen& screen = backend_.Screen();
 
   allowed_effects_.clear();
   sound_player_ = std::make_unique<TSoundEffect>(backend_.Sound());
