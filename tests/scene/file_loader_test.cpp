@@ -62,6 +62,78 @@ TEST(FileLoader, ReadsEveryItemAndTail) {
   EXPECT_EQ(bg.Pixel(0, 0) >> 24, 0xFFu);
 }
 
+// A file put together byte by byte at the record offsets, not through the
+// scene writer, so that a field moved in both the reader and the writer shows.
+TEST(FileLoader, ReadsTheRecordsAtTheirByteOffsets) {
+  std::vector<uint8_t> file;
+  auto put = [&](std::initializer_list<uint8_t> bytes) { file.insert(file.end(), bytes); };
+  auto put32 = [&](int32_t v) {
+    const auto u = static_cast<uint32_t>(v);
+    put({uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)});
+  };
+  auto putBytes = [&](const std::vector<uint8_t>& bytes) {
+    put32(static_cast<int32_t>(bytes.size()));
+    file.insert(file.end(), bytes.begin(), bytes.end());
+  };
+  const SceneFileData small = test::SmallScene();
+  put({'K', 'V', '0', '6', '0', '6', '9', '7'});
+  putBytes({'T'});
+  putBytes({});
+  putBytes(small.PreviewJpeg);
+  put32(1);
+  put32(-3);                                  // Amplitude
+  put32(4);                                   // WaveCount
+  put32(-20);                                 // Speed
+  put32(0x100);                               // Direction
+  put({0x80, 0, 7, 0xEE});                    // Horizontal, Vertical, Perspective, padding
+  put32(270);                                 // Period
+  put32(6);                                   // ColumnJitter
+  put({9, 0x40, 0xAB, 0xCD});                 // reserved, Reflection, padding
+  for (int32_t v : {3, 8, 4, 321}) put32(v);  // 3 mask words: 8 x 4, 32 pixels of area 1
+  putBytes(small.BackgroundJpeg);
+  putBytes({'s', '.', 'w', 'a', 'v'});
+  for (int32_t v : {2, 1500, 20, 60, 17, 4}) put32(v);  // weather
+  std::vector<uint8_t> slot(268, 0x5A);                 // bytes after the name are undefined
+  slot[0] = 3, slot[1] = 'a', slot[2] = 'b', slot[3] = 'c';
+  std::fill(slot.begin() + 256, slot.end(), 0);
+  slot[256] = 2, slot[260] = 5, slot[264] = 7;  // PlayMode, MinInterval, MaxInterval
+  file.insert(file.end(), slot.begin(), slot.end());
+  file.resize(file.size() + 7 * 268);  // seven unused slots, no trailer text
+  const std::string path = test::TempPath("bytes.kvp");
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+
+  TFileLoader loader;
+  loader.Read(path);
+  std::array<TWaveParam, 4> areas;
+  loader.GetWaterAreas(areas);
+  const TWaveParam& a = areas[0];
+  EXPECT_EQ(a.Amplitude, -3);
+  EXPECT_EQ(a.WaveCount, 4);
+  EXPECT_EQ(a.Speed, -20);
+  EXPECT_EQ(a.Direction, 0x100);
+  EXPECT_EQ(a.Horizontal, 0x80);
+  EXPECT_EQ(a.Vertical, 0);
+  EXPECT_EQ(a.Perspective, 7);
+  EXPECT_EQ(a.Period, 270);
+  EXPECT_EQ(a.ColumnJitter, 6);
+  EXPECT_EQ(a.Reflection, 0x40);
+  EXPECT_EQ(areas[1], TWaveParam{});
+  TWeatherParam w;
+  loader.GetWeather(w);
+  EXPECT_EQ(w, (TWeatherParam{2, 1500, 20, 60, 17, 4}));
+  TSoundSlots slots;
+  loader.GetSounds(slots);
+  EXPECT_EQ(slots[0], (TSoundRecord{"abc", 2, 5, 7}));
+  EXPECT_EQ(UsedSoundSlots(slots), 1);
+  EXPECT_EQ(loader.LegacySound(), "s.wav");
+  EXPECT_EQ(loader.TrailerText(), "");
+  Bitmap32 mask;
+  loader.GetMask(mask);
+  EXPECT_EQ(mask.Pixel(7, 3), AreaColors[1]);
+  EXPECT_EQ(mask.Pixel(0, 0), AreaColors[1]);
+}
+
 TEST(FileLoader, TailLayouts) {
   SceneFileData d = test::SmallScene();
   d.Sounds[0] = {"a.wav", 0, 0, 0};
