@@ -86,7 +86,7 @@ void WriteScene(const std::string& path) {
 
 }  // namespace
 
-ShowFixture::ShowFixture() {
+ShowFixture::ShowFixture(Content content) {
   std::string pattern = (fs::temp_directory_path() / "kv-e2e-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
   dir_ = pattern;
@@ -95,15 +95,28 @@ ShowFixture::ShowFixture() {
   ::chmod(runtime_dir_.c_str(), 0700);
   const std::string project = dir_ + "/project";
   fs::create_directory(project);
-  WriteScene(project + "/scene.kvp");
-  WriteFile(project + "/tone.wav", ToneWav());
   SaveBmp(Bitmap32(32, 24, 0xFF000000u | kPreviewColor), project + "/preview.bmp");
-  WriteFile(project + "/project.ini",
-            "[FileList]\r\nscene.kvp=1\r\n"
-            "[General]\r\nProductName=E2E\r\n"
-            "[Default]\r\nStretch=1\r\nProportional=0\r\nSound=1\r\nRandom=1\r\nDuration=600\r\nTransition=0\r\n"
-            "DirectX=0\r\nDirectXQuality=1\r\n"
-            "[Advance]\r\nMusicFile=\r\nPreviewFile=Preview.BMP\r\n");  // found without regard to case
+  if (content == Content::kScene) {
+    WriteScene(project + "/scene.kvp");
+    WriteFile(project + "/tone.wav", ToneWav());
+    WriteFile(project + "/project.ini",
+              "[FileList]\r\nscene.kvp=1\r\n"
+              "[General]\r\nProductName=E2E\r\n"
+              "[Default]\r\nStretch=1\r\nProportional=0\r\nSound=1\r\nRandom=1\r\nDuration=600\r\n"
+              "Transition=0\r\nDirectX=0\r\nDirectXQuality=1\r\n"
+              "[Advance]\r\nMusicFile=\r\nPreviewFile=Preview.BMP\r\n");  // found without regard to case
+  } else {
+    SaveBmp(Bitmap32(400, 300, 0xFF000000u | kFirstPictureColor), project + "/first.bmp");
+    const std::vector<uint8_t> jpeg = EncodeJpeg(Bitmap32(400, 300, 0xFF000000u | kSecondPictureColor), 95);
+    WriteFile(project + "/second.jpg", std::string(jpeg.begin(), jpeg.end()));
+    WriteFile(project + "/project.ini",
+              "[FileList]\r\nfirst.bmp=1\r\nsecond.jpg=1\r\n"
+              "[General]\r\nProductName=E2E\r\n"
+              "[Default]\r\nStretch=1\r\nProportional=1\r\nSound=0\r\nRandom=1\r\nDuration=1\r\n"
+              "ShowImageMode=1\r\nTransition=1\r\nTransitionTime=1500\r\nTransitionEffects=1\r\n"
+              "DirectX=0\r\nDirectXQuality=1\r\n"
+              "[Advance]\r\nMusicFile=\r\nPreviewFile=preview.bmp\r\n");
+  }
   scr_ = dir_ + "/E2E.scr";
   const char* runtime = std::getenv("KV_E2E_RUNTIME");
   const std::string command = BuildDir() + "/tools/kvtool/kvtool pack " + project + " -o " + scr_ +

@@ -16,13 +16,23 @@ inline constexpr int32_t kWaterTop = 270;
 inline constexpr uint32_t kBlockColors[4] = {0xC03020, 0x20A040, 0x2040C0, 0xE0C020};  // TL, TR, BL, BR
 inline constexpr uint32_t kWaterColor = 0x103060;
 inline constexpr uint32_t kPreviewColor = 0x8040A0;
+// The two still pictures (400 x 300, a BMP and a JPEG) of the picture show.
+inline constexpr uint32_t kFirstPictureColor = 0xC03020;
+inline constexpr uint32_t kSecondPictureColor = 0x2040C0;
 
 // A screensaver packed from a generated project, and the processes run from it.
 class ShowFixture {
  public:
-  // Writes the project (one scene with a looping sound, a preview picture)
-  // into a fresh folder and packs it with kvtool.
-  ShowFixture();
+  enum class Content {
+    // One scene with a looping sound, stretched to the screen; a preview
+    // picture.
+    kScene,
+    // Two still pictures in list order, fitted keeping their proportions,
+    // one second each, joined by a 1.5 s fade.
+    kTwoPictures,
+  };
+  // Writes the project into a fresh folder and packs it with kvtool.
+  explicit ShowFixture(Content content = Content::kScene);
   ~ShowFixture();
 
   const std::string& Screensaver() const { return scr_; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -157,6 +158,58 @@ TEST(Show, LoopingSoundIsWrittenByTheDiskDriver) {
   }
   // The tone's peak of 12000 at -8 dB (SDL_mixer volume 51 of 128): 4781.
   EXPECT_NEAR(peak, 4781, 400);
+}
+
+// Whether every channel of `c` lies between those of `a` and `b` while `c`
+// is near neither: a blend of the two.
+bool IsBlend(uint32_t c, uint32_t a, uint32_t b) {
+  if (Near(c, a) || Near(c, b)) return false;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const int x = static_cast<int>((c >> shift) & 0xFF);
+    const int lo = static_cast<int>(std::min((a >> shift) & 0xFF, (b >> shift) & 0xFF));
+    const int hi = static_cast<int>(std::max((a >> shift) & 0xFF, (b >> shift) & 0xFF));
+    if (x < lo - 8 || x > hi + 8) return false;
+  }
+  return true;
+}
+
+// Two 4:3 pictures fitted to the 16:9 screen keeping their proportions,
+// centred between black bars; every second (counted from the end of a
+// transition) the next fades in over 1.5 s.
+TEST(Show, StillPicturesAreCentredAndFadeIntoEachOther) {
+  ShowFixture fixture(ShowFixture::Content::kTwoPictures);
+  const pid_t pid = fixture.Start({"/S"});
+  ASSERT_TRUE(WaitFor(15000, [] { return Near(Pixel(640, 360), kFirstPictureColor); }))
+      << std::hex << Pixel(640, 360);
+  // 960 x 720 at (160, 0).
+  EXPECT_EQ(Pixel(150, 360), 0x000000u);
+  EXPECT_TRUE(Near(Pixel(170, 360), kFirstPictureColor));
+  EXPECT_TRUE(Near(Pixel(1110, 10), kFirstPictureColor));
+  EXPECT_EQ(Pixel(1130, 360), 0x000000u);
+
+  // Watch the centre through the fade to the second picture and on to the
+  // start of the next fade.
+  bool blended = false;
+  std::chrono::steady_clock::time_point secondShown{};
+  std::chrono::milliseconds secondStayed{-1};
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < end && secondStayed.count() < 0) {
+    const uint32_t c = Pixel(640, 360);
+    const auto now = std::chrono::steady_clock::now();
+    if (secondShown == std::chrono::steady_clock::time_point{}) {
+      blended = blended || IsBlend(c, kFirstPictureColor, kSecondPictureColor);
+      if (Near(c, kSecondPictureColor, 8)) secondShown = now;
+    } else if (!Near(c, kSecondPictureColor, 8)) {
+      secondStayed = std::chrono::duration_cast<std::chrono::milliseconds>(now - secondShown);
+    }
+    SleepMs(10);
+  }
+  EXPECT_TRUE(blended) << "no blend of the two pictures seen";
+  ASSERT_GE(secondStayed.count(), 0) << "the second picture never came or never left";
+  EXPECT_GE(secondStayed.count(), 900) << "the second picture's second began before its fade ended";
+  ASSERT_TRUE(Xdotool("key a"));
+  EXPECT_EQ(fixture.WaitExit(pid, 5000), 0);
+  EXPECT_FALSE(fs::exists(fixture.Workspace()));
 }
 
 TEST(Show, PreviewIsDrawnIntoTheGivenWindow) {
