@@ -44,7 +44,11 @@ void SdlSoundDevice::LoadChannel(int32_t slot, const std::string& path) {
 void SdlSoundDevice::PlayChannel(int32_t slot, bool loop, int32_t volume) {
   if (!ValidSlot(slot) || !open_[slot] || chunks_[slot] == nullptr) return;
   Mix_Volume(slot, MixVolumeFromCentibels(volume));
+  // Like a sound buffer, a channel that still plays goes on where it is; only
+  // a sound playing once that is now to loop starts again.
+  if (Mix_Playing(slot) != 0 && (looping_[slot] || !loop)) return;
   Mix_PlayChannel(slot, chunks_[slot], loop ? -1 : 0);
+  looping_[slot] = loop;
 }
 
 void SdlSoundDevice::StopChannel(int32_t slot) {

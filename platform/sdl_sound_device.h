@@ -34,6 +34,7 @@ class SdlSoundDevice final : public SoundDevice {
 
   SdlAudio& audio_;
   std::array<bool, 8> open_{};
+  std::array<bool, 8> looping_{};
   std::array<Mix_Chunk*, 8> chunks_{};
   Mix_Chunk* wave_ = nullptr;
   std::string wavePath_;

@@ -117,7 +117,9 @@ class SoundDevice {
   // Loads a WAV file into the channel's buffer; throws kv::Error on failure.
   virtual void LoadChannel(int32_t slot, const std::string& path) = 0;
   // Plays the channel's buffer from its start, once or looping, at
-  // `volume` hundredths of a decibel (0 = full, -800 = -8 dB).
+  // `volume` hundredths of a decibel (0 = full, -800 = -8 dB). A buffer that
+  // still plays goes on where it is (a request to loop makes a buffer that
+  // plays once start again, looping).
   virtual void PlayChannel(int32_t slot, bool loop, int32_t volume) = 0;
   virtual void StopChannel(int32_t slot) = 0;
   virtual bool IsChannelPlaying(int32_t slot) const = 0;

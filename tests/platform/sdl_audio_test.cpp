@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <QCoreApplication>
 #include <cstdlib>
 #include <optional>
@@ -83,6 +85,26 @@ TEST(SdlSoundDevice, EightChannelsLoadPlayAndStop) {
   EXPECT_FALSE(device.IsChannelPlaying(3));
   device.PlayWave(tone, false);
   device.StopWave();
+}
+
+// A repeat asked for while the sound still plays does not start it again: a
+// sound repeated on every pass plays through instead of stuttering.
+TEST(SdlSoundDevice, PlayingAgainWhilePlayingGoesOn) {
+  SdlAudio audio;
+  SdlSoundDevice device(audio);
+  ASSERT_TRUE(device.OpenChannel(0));
+  device.LoadChannel(0, WriteTone("repeat_tone.wav", 1.0));
+  device.PlayChannel(0, false, -800);
+  SDL_Delay(500);
+  device.PlayChannel(0, false, -800);  // a restart would play until 1.5 s
+  SDL_Delay(800);
+  EXPECT_FALSE(device.IsChannelPlaying(0));
+  device.PlayChannel(0, false, -800);  // ended: starts again
+  EXPECT_TRUE(device.IsChannelPlaying(0));
+  device.PlayChannel(0, true, -800);  // now to loop: starts again, looping
+  SDL_Delay(1300);
+  EXPECT_TRUE(device.IsChannelPlaying(0));
+  device.StopChannel(0);
 }
 
 TEST(SdlMusicDevice, TheEndOfATrackNotifiesOnTheMainThread) {
