@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
+#include <string>
 
 #include "app/mode_handoff.h"
 #include "app/run_mode.h"
@@ -43,12 +45,33 @@ int RunWithWorkspace(TKVCProject& project, HandOver hand_over) {
   return code;
 }
 
+// The workspace a show has unpacked, for the exit handler.
+std::string g_exit_workspace;
+
+void RemoveWorkspaceAtExit() {
+  if (!g_exit_workspace.empty()) RemoveWorkspace(g_exit_workspace);
+}
+
+// While alive, exit() (which Qt calls when the X server goes away) removes
+// the workspace too.
+class WorkspaceExitGuard {
+ public:
+  explicit WorkspaceExitGuard(const std::string& workspace) {
+    static const bool registered = std::atexit(RemoveWorkspaceAtExit) == 0;
+    if (registered) g_exit_workspace = workspace;
+  }
+  ~WorkspaceExitGuard() { g_exit_workspace.clear(); }
+  WorkspaceExitGuard(const WorkspaceExitGuard&) = delete;
+  WorkspaceExitGuard& operator=(const WorkspaceExitGuard&) = delete;
+};
+
 // The show modes catch the termination signals from before the unpacking: a
 // screensaver host may end the show at once, and the workspace must still go.
 template <typename HandOver>
 int RunShowWithWorkspace(TKVCProject& project, HandOver hand_over) {
   const TerminationSignals termination;
   return RunWithWorkspace(project, [&hand_over](TKVCProject& p, const ModeContext& context) {
+    const WorkspaceExitGuard guard(context.workspace);
     return TerminationSignals::Raised() ? 0 : hand_over(p, context);
   });
 }

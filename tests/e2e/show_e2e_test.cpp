@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -138,6 +140,57 @@ TEST(Show, SigtermRightAfterStartRemovesTheWorkspace) {
   ASSERT_TRUE(fs::exists(fixture.Workspace()));
   ::kill(pid, SIGTERM);
   EXPECT_EQ(fixture.WaitExit(pid, 10000), 0);
+  EXPECT_FALSE(fs::exists(fixture.Workspace()));
+}
+
+// An X server of the test's own, which the test may take away.
+class PrivateXServer {
+ public:
+  PrivateXServer() {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-noreset", "-nolisten",
+               "tcp", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    char c = 0;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n') number_ += c;
+    ::close(fds[0]);
+  }
+  ~PrivateXServer() { Stop(); }
+  PrivateXServer(const PrivateXServer&) = delete;
+  PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+  // "DISPLAY=:n", empty when the server did not start.
+  std::string DisplayVariable() const { return number_.empty() ? std::string() : "DISPLAY=:" + number_; }
+  void Stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string number_;
+};
+
+// When the X server goes away under the show, the workspace goes too.
+TEST(Show, LosingTheXServerStillRemovesTheWorkspace) {
+  ShowFixture fixture;
+  PrivateXServer server;
+  ASSERT_FALSE(server.DisplayVariable().empty()) << "Xvfb did not start";
+  const pid_t pid = fixture.Start({"/S"}, {server.DisplayVariable()});
+  ASSERT_TRUE(WaitFor(10000, [&] { return fs::exists(fixture.Workspace()); }));
+  SleepMs(1500);
+  ASSERT_EQ(fixture.WaitExit(pid, 0), -1) << "the show ended by itself";
+  server.Stop();
+  EXPECT_NE(fixture.WaitExit(pid, 10000), -1);
   EXPECT_FALSE(fs::exists(fixture.Workspace()));
 }
 
