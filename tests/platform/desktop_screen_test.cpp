@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QWindow>
+#include <string>
 
 #include "platform/input_router.h"
 #include "tests/platform/qt_test_app.h"
@@ -38,10 +41,35 @@ void ExpectQuadrantsOnScreen(int left, int top, int width, int height) {
   EXPECT_EQ(test::ScreenPixel(left + width * 3 / 4, top + height * 3 / 4), 0xFFFF00u);
 }
 
+// The X11 title (_NET_WM_NAME) of the visible window titled `title` in Qt.
+std::string X11TitleOf(const QString& title) {
+  for (QWindow* window : QGuiApplication::topLevelWindows()) {
+    if (window->title() != title || !window->isVisible()) continue;
+    Display* display = XOpenDisplay(nullptr);
+    const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(display, window->winId(), name, 0, 256, False, utf8, &type, &format, &items, &after,
+                           &data) == Success &&
+        data != nullptr) {
+      text.assign(reinterpret_cast<const char*>(data), items);
+      XFree(data);
+    }
+    XCloseDisplay(display);
+    return text;
+  }
+  return "(no such window)";
+}
+
 TEST(DesktopScreen, WindowDrawingPutsTheFrameAtItsPositionOnBlack) {
   test::TestApp();
   InputRouter router;
   DesktopScreen screen(router);
+  EXPECT_EQ(X11TitleOf(QStringLiteral("fmKVScrSvr")), "fmKVScrSvr");
   ASSERT_EQ(screen.ScreenWidth(), 1280);
   ASSERT_EQ(screen.ScreenHeight(), 720);
   EXPECT_EQ(screen.ScreenBitsPerPixel(), 24);
