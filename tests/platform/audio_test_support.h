@@ -18,7 +18,7 @@ namespace kv::test {
 // Writes a 16-bit mono WAV tone of `seconds` into the test's temporary
 // folder; returns its path.
 inline std::string WriteTone(const std::string& name, double seconds) {
-  const std::string path = testing::TempDir() + name;
+  const std::string path = ::testing::TempDir() + name;
   const int rate = 22050;
   const auto count = static_cast<uint32_t>(seconds * rate);
   std::string data;

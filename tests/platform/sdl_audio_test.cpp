@@ -5,13 +5,12 @@
 #include <SDL.h>
 
 #include <QCoreApplication>
-#include <cstdlib>
-#include <optional>
 
 #include "base/error.h"
 #include "platform/input_router.h"
 #include "platform/sdl_music_device.h"
 #include "platform/sdl_sound_device.h"
+#include "tests/package/pack_fixture.h"
 #include "tests/platform/audio_test_support.h"
 #include "tests/platform/qt_test_app.h"
 
@@ -21,35 +20,12 @@ namespace {
 using test::NotifyCounter;
 using test::PumpUntilNotified;
 using test::WriteTone;
+using testing::ScopedEnv;
 
 TEST(MixVolumeFromCentibels, FollowsTheDecibelScale) {
   const std::pair<int, int> cases[] = {{0, 128}, {-800, 51}, {-600, 64}, {-2000, 13}, {-10000, 0}, {500, 128}};
   for (const auto& [level, volume] : cases) EXPECT_EQ(MixVolumeFromCentibels(level), volume) << level;
 }
-
-// Sets (or, for no value, removes) an environment variable while alive.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value->c_str(), 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // Without a named driver, one that cannot open a device (here: ALSA without a
 // sound card) gives way to the next; a driver the user named is kept.
@@ -61,7 +37,7 @@ TEST(SdlAudio, TriesTheOtherDriversUnlessOneWasNamed) {
   }
   {
     const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    const ScopedEnv file("SDL_DISKAUDIOFILE", testing::TempDir() + "no/such/folder/audio.raw");
+    const ScopedEnv file("SDL_DISKAUDIOFILE", ::testing::TempDir() + "no/such/folder/audio.raw");
     SdlAudio audio({"dummy"});
     EXPECT_FALSE(audio.Open());
     EXPECT_FALSE(audio.Open());  // remembered, not retried
@@ -77,7 +53,7 @@ TEST(SdlSoundDevice, EightChannelsLoadPlayAndStop) {
   EXPECT_FALSE(device.OpenChannel(8));
   const std::string tone = WriteTone("slot_tone.wav", 1.0);
   device.LoadChannel(3, tone);
-  EXPECT_THROW(device.LoadChannel(4, testing::TempDir() + "missing.wav"), Error);
+  EXPECT_THROW(device.LoadChannel(4, ::testing::TempDir() + "missing.wav"), Error);
   device.PlayChannel(3, true, -800);
   EXPECT_TRUE(device.IsChannelPlaying(3));
   EXPECT_FALSE(device.IsChannelPlaying(4));
@@ -114,7 +90,7 @@ TEST(SdlMusicDevice, TheEndOfATrackNotifiesOnTheMainThread) {
   NotifyCounter input;
   router.SetInput(&input);
   SdlMusicDevice music(audio, router);
-  EXPECT_THROW(music.Open(testing::TempDir() + "missing.ogg"), Error);
+  EXPECT_THROW(music.Open(::testing::TempDir() + "missing.ogg"), Error);
   music.Open(WriteTone("short_track.wav", 0.3));
   EXPECT_GT(music.Length(), 250);
   music.SetNotify(true);
