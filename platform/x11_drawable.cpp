@@ -91,6 +91,8 @@ X11Drawable::X11Drawable(unsigned long id) : connection_(std::make_unique<X11Con
     if (list[i].depth == depth_) bitsPerPixel = list[i].bits_per_pixel;
   }
   if (list != nullptr) XFree(list);
+  // Exposures come to this connection too (each client selects its own).
+  XSelectInput(display_, window_, ExposureMask);
   direct_ = bitsPerPixel == 32 && (depth_ == 24 || depth_ == 32) && visual->red_mask == 0xFF0000 &&
             visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF && ImageByteOrder(display_) == LSBFirst;
 }
@@ -134,6 +136,13 @@ void X11Drawable::Put(const Bitmap32& bitmap, int32_t sx, int32_t sy, int32_t w,
 }
 
 bool X11Drawable::Sync() { return connection_->Sync(); }
+
+bool X11Drawable::TakeExposed() {
+  bool exposed = false;
+  XEvent event;
+  while (XCheckTypedWindowEvent(display_, window_, Expose, &event)) exposed = true;
+  return exposed;
+}
 
 void StretchNearest(const Bitmap32& source, Bitmap32& target) {
   if (source.Empty() || target.Empty()) return;

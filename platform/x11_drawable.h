@@ -37,6 +37,9 @@ class X11Drawable {
   // Waits until the server has handled every request; false when one of
   // them failed (the window is gone).
   bool Sync();
+  // Whether parts of the window lost their content (it was mapped, or
+  // uncovered) since the last call.
+  bool TakeExposed();
 
  private:
   std::unique_ptr<X11Connection> connection_;

@@ -40,6 +40,14 @@ void X11WindowScreen::SetCursorVisible(bool) {}
 
 void X11WindowScreen::Flush(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   if (lost_) return;
+  // What the host's window lost (it was mapped after the show began, or
+  // uncovered) is drawn again with the frame.
+  if (window_->TakeExposed()) {
+    left = 0;
+    top = 0;
+    right = canvas_.Width();
+    bottom = canvas_.Height();
+  }
   window_->Put(canvas_, left, top, right - left, bottom - top, left, top);
   // A round trip per frame also keeps us from queueing frames faster than
   // the server draws them.

@@ -134,6 +134,24 @@ TEST(X11WindowScreen, DrawsIntoTheHostWindowAtItsSize) {
   EXPECT_EQ(captured.Pixel(0, 0), 0xFF000000u);
 }
 
+// A host window mapped after the show began drawing shows the whole canvas
+// (black around the frame) at the next frame, not its own background.
+TEST(X11WindowScreen, RedrawsTheWholeCanvasAfterAnExpose) {
+  HostWindow host(100, 100, 200, 150, false);
+  InputRouter router;
+  X11WindowScreen screen(host.Id(), router);
+  screen.Present(50, 50, Bitmap32(20, 20, 0xFF20A040u));
+  Display* display = XOpenDisplay(nullptr);
+  XMapWindow(display, host.Id());
+  XSync(display, False);
+  XCloseDisplay(display);
+  usleep(100000);
+  EXPECT_EQ(test::ScreenPixel(5, 5, host.Id()), 0x808080u);  // the host's background
+  screen.Present(50, 50, Bitmap32(20, 20, 0xFF20A040u));
+  EXPECT_EQ(test::ScreenPixel(5, 5, host.Id()), 0x000000u);
+  EXPECT_EQ(test::ScreenPixel(55, 55, host.Id()), 0x20A040u);
+}
+
 TEST(X11WindowScreen, RefusesAWindowThatDoesNotExist) {
   InputRouter router;
   EXPECT_THROW({ X11WindowScreen screen(0x7FFFFFF, router); }, Error);
