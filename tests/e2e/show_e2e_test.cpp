@@ -203,14 +203,23 @@ TEST(Show, LoopingSoundIsWrittenByTheDiskDriver) {
   EXPECT_EQ(fixture.WaitExit(pid, 5000), 0);
   std::ifstream in(raw, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_GT(bytes.size(), 44100u);  // over a quarter second of 16-bit stereo
-  int peak = 0;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const auto sample = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
-    peak = std::max(peak, std::abs(static_cast<int>(sample)));
-  }
+  // The largest sample of 16-bit stereo at 44100 Hz from `from` to `to` seconds.
+  auto peak = [&bytes](double from, double to) {
+    int largest = 0;
+    const auto first = static_cast<size_t>(from * 44100) * 4;
+    const auto last = std::min(bytes.size(), static_cast<size_t>(to * 44100) * 4);
+    for (size_t i = first; i + 1 < last; i += 2) {
+      const auto sample =
+          static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
+      largest = std::max(largest, std::abs(static_cast<int>(sample)));
+    }
+    return largest;
+  };
+  ASSERT_GT(bytes.size(), 2u * 44100 * 4) << "under two seconds of audio";
   // The tone's peak of 12000 at -8 dB (SDL_mixer volume 51 of 128): 4781.
-  EXPECT_NEAR(peak, 4781, 400);
+  EXPECT_NEAR(peak(0, 1), 4781, 400);
+  // The one-second tone loops: it still sounds in the second second.
+  EXPECT_NEAR(peak(1.5, 2), 4781, 400);
 }
 
 // Whether every channel of `c` lies between those of `a` and `b` while `c`
