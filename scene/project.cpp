@@ -87,7 +87,7 @@ bool TProject::LoadPreview(const std::string& fileName) {
   } catch (const std::exception& e) {
     ResetPictures();
     last_error_ = e.what();
-    Messages().Show("File: " + fileName + "\r\n" + last_error_);
+    Messages().ShowError("File: " + fileName + "\r\n" + last_error_);
     return false;
   }
   last_error_.clear();

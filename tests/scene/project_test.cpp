@@ -10,10 +10,13 @@
 namespace kv {
 namespace {
 
+// Error boxes land in `texts`; an information box would land in `infos`.
 class RecordingBox : public MessageBox {
  public:
-  void Show(const std::string& text) override { texts.push_back(text); }
+  void Show(const std::string& text) override { infos.push_back(text); }
+  void ShowError(const std::string& text) override { texts.push_back(text); }
   std::vector<std::string> texts;
+  std::vector<std::string> infos;
 };
 
 TEST(Project, LoadsPicturesMaskAndRecords) {
@@ -158,6 +161,7 @@ TEST(Project, LoadPreviewShowsErrorBox) {
   good.MaskWords = {-1};  // damage after the preview does not matter
   EXPECT_TRUE(p.LoadPreview(test::WriteTemp(good, "prevok.kvp")));
   SetMessages(nullptr);
+  EXPECT_TRUE(box.infos.empty());
   ASSERT_EQ(box.texts.size(), 1u);
   EXPECT_EQ(box.texts[0], "File: " + path + "\r\nIncorrect Project File!");
   EXPECT_EQ(p.PreviewPicture.Width(), 4);
