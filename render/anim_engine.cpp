@@ -102,8 +102,8 @@ void TAnimEngine::Step() {
   const bool layered = weatherOn_ && layer_ && layerInSync_ && layer_->Width() == frame_.Width() &&
                        layer_->Height() == frame_.Height();
   if (layered) {
-    if (snow_) snow_->Erase(frame_);
-    if (rain_) rain_->Erase(frame_);
+    if (snow_) snow_->Erase();
+    if (rain_) rain_->Erase();
   }
   if (prepared_) WaterPass(map_, areas_, phase_, jitter_, *source_, frame_, layered ? layer_.get() : nullptr);
   AdvancePhases(areas_, dt, speedPercent_, phase_);

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "base/speed_scale.h"
 #include "image/bitmap32.h"
+#include "render/alpha_blend.h"
 
 namespace kv {
 
 // What snow and rain share: the borrowed layer they draw into, the particle
-// count and the distance unit of one step.
+// count, the distance unit of one step, and the layer pixels the last step's
+// blends covered, kept so that Erase can put them back.
 class TParticleSystem {
  public:
   static constexpr int32_t kMaxCount = 1000;
@@ -19,6 +22,13 @@ class TParticleSystem {
   // Particle count = min(n, 1000); a negative n gives none.
   void SetCount(int32_t n) { count_ = std::clamp(n, 0, kMaxCount); }
   int32_t Count() const { return count_; }
+  // Gives the layer pixels that the last StepAndDraw blended their former
+  // values back, the last blend first, so the layer shows again what it held
+  // before that step drew.
+  void Erase() {
+    for (auto it = covered_.rbegin(); it != covered_.rend(); ++it) *it->pixel = it->value;
+    covered_.clear();
+  }
 
  protected:
   // dt / per * SpeedScale[speedIndex] / 100 * percent / 100, evaluated left
@@ -29,13 +39,29 @@ class TParticleSystem {
   }
   int32_t LayerWidth() const { return layer_ ? layer_->Width() : 0; }
   int32_t LayerHeight() const { return layer_ ? layer_->Height() : 0; }
-  // True when `from` can restore the layer: both exist and have one size.
-  bool CanRestoreFrom(const Bitmap32& from) const {
-    return layer_ && from.Width() == layer_->Width() && from.Height() == layer_->Height();
+  // Forgets the covered pixels and makes room for `pixels` more, so that the
+  // blends of a step do not allocate once the room has been made.
+  void StartCovering(size_t pixels) {
+    covered_.clear();
+    covered_.reserve(pixels);
+  }
+  // Blends a colour onto layer pixel (x, y), which must lie in the layer,
+  // and remembers what the pixel held.
+  void BlendCovering(int32_t x, int32_t y, uint32_t color, int32_t alpha) {
+    uint32_t& pixel = layer_->Row(y)[x];
+    covered_.push_back({&pixel, pixel});
+    pixel = BlendPixel(color, alpha, pixel);
   }
 
   int32_t count_ = 0;
   Bitmap32* layer_ = nullptr;
+
+ private:
+  struct TCovered {
+    uint32_t* pixel;
+    uint32_t value;
+  };
+  std::vector<TCovered> covered_;
 };
 
 }  // namespace kv

@@ -14,8 +14,6 @@ namespace kv {
 
 void TRain::Init() {
   drops_.resize(static_cast<size_t>(count_));
-  drawn_.clear();
-  drawn_.reserve(drops_.size());
   const int32_t w = LayerWidth();
   const int32_t h = LayerHeight();
   for (TDrop& d : drops_) {
@@ -55,9 +53,11 @@ void TRain::StepAndDraw() {
     if (d.y > h + 20) d.y = -Random(100);
   }
   const double streak = streakLength_ / 10.0;
-  drawn_.clear();
-  drawn_.reserve(drops_.size());
-  for (const TDrop& d : drops_) drawn_.push_back(StreakOf(d, cosA, streak));
+  // A streak runs at most 4 x 4 x streak rows down (or up), one pixel a row
+  // or fewer rows than columns; clipped to the layer, each of its two parts
+  // covers at most one pixel per column or row.
+  const double rows = std::min(std::abs(16.0 * streak), static_cast<double>(std::max(w, h)));
+  StartCovering(drops_.size() * (2 * static_cast<size_t>(rows) + 4));
   // Grey, tail alpha and head alpha of sizes 2, 3 and 4 at this step's opacity.
   std::array<uint32_t, 3> color{};
   std::array<int32_t, 3> tailAlpha{}, headAlpha{};
@@ -68,13 +68,11 @@ void TRain::StepAndDraw() {
     tailAlpha[i] = ParticleAlpha(150 - 20 * (5 - size), opacity_);
     headAlpha[i] = ParticleAlpha(255 - 20 * (5 - size), opacity_);
   }
-  for (const TStreak& d : drawn_) {
+  for (const TDrop& drop : drops_) {
+    const TStreak d = StreakOf(drop, cosA, streak);
     const size_t i = static_cast<size_t>(d.size - 2);
     auto blend = [&](int32_t alpha) {
-      return [&, alpha](int32_t x, int32_t y) {
-        uint32_t& p = layer_->Row(y)[x];
-        p = BlendPixel(color[i], alpha, p);
-      };
+      return [&, alpha](int32_t x, int32_t y) { BlendCovering(x, y, color[i], alpha); };
     };
     WalkLine(w, h, d.x0, d.y0, d.xm, d.ym, blend(tailAlpha[i]));
     WalkLine(w, h, d.xm, d.ym, d.xe, d.ye, blend(headAlpha[i]));
@@ -91,19 +89,6 @@ TRain::TStreak TRain::StreakOf(const TDrop& drop, double cosA, double streak) co
   s.xm = RoundHalfEven(s.x0 + static_cast<double>((static_cast<int64_t>(s.xe) - s.x0) * 6) / 8);
   s.ym = RoundHalfEven(s.y0 + static_cast<double>((static_cast<int64_t>(s.ye) - s.y0) * 6) / 8);
   return s;
-}
-
-void TRain::Erase(const Bitmap32& from) {
-  if (CanRestoreFrom(from)) {
-    const int32_t w = layer_->Width();
-    const int32_t h = layer_->Height();
-    auto restore = [&](int32_t x, int32_t y) { layer_->Row(y)[x] = from.Row(y)[x]; };
-    for (const TStreak& d : drawn_) {
-      WalkLine(w, h, d.x0, d.y0, d.xm, d.ym, restore);
-      WalkLine(w, h, d.xm, d.ym, d.xe, d.ye, restore);
-    }
-  }
-  drawn_.clear();
 }
 
 }  // namespace kv

@@ -28,9 +28,6 @@ class TRain : public TParticleSystem {
                      int32_t streakLength, int32_t opacity);
   // Moves every drop, then draws all of them into the layer.
   void StepAndDraw();
-  // Copies from `from` (the layer's size) the layer pixels that the last
-  // StepAndDraw drew, so the layer shows `from` there again.
-  void Erase(const Bitmap32& from);
 
   const std::vector<TDrop>& Drops() const { return drops_; }
   std::vector<TDrop>& Drops() { return drops_; }
@@ -46,7 +43,6 @@ class TRain : public TParticleSystem {
   TStreak StreakOf(const TDrop& drop, double cosA, double streak) const;
 
   std::vector<TDrop> drops_;
-  std::vector<TStreak> drawn_;  // capacity for every drop, reserved in Init
   int32_t speedIndex_ = 0;
   int32_t dt_ = 0;
   int32_t angle_ = 90;

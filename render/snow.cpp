@@ -46,8 +46,7 @@ void ForEachSpeck(int32_t w, int32_t h, int32_t x, int32_t y, std::span<const TS
 
 void TSnow::Init() {
   flakes_.resize(static_cast<size_t>(count_));
-  drawn_.clear();
-  drawn_.reserve(flakes_.size());
+  StartCovering(flakes_.size() * kMaxSpecks);
   const int32_t w = LayerWidth();
   const int32_t h = LayerHeight();
   for (TFlake& f : flakes_) {
@@ -82,9 +81,7 @@ void TSnow::StepAndDraw() {
     f.size = std::clamp(f.size, 2, 4);
     if (f.y > h - 1) f.y = -Random(100);
   }
-  drawn_.clear();
-  drawn_.reserve(flakes_.size());
-  for (const TFlake& f : flakes_) drawn_.push_back({RoundHalfEven(f.x), RoundHalfEven(f.y), f.size});
+  StartCovering(flakes_.size() * kMaxSpecks);
   // The alphas of every shape's specks at this step's opacity.
   std::array<std::array<int32_t, kMaxSpecks>, kShapes.size()> alpha{};
   for (size_t shape = 0; shape < kShapes.size(); ++shape) {
@@ -92,25 +89,11 @@ void TSnow::StepAndDraw() {
       alpha[shape][i] = ParticleAlpha(kShapes[shape][i].base, opacity_);
     }
   }
-  for (const TDrawn& d : drawn_) {
-    const int32_t* a = alpha[ShapeOf(d.size)].data();
-    ForEachSpeck(w, h, d.x, d.y, kShapes[ShapeOf(d.size)], [&](int32_t x, int32_t y, size_t i) {
-      uint32_t& p = layer_->Row(y)[x];
-      p = BlendPixel(0xFFFFFFFFu, a[i], p);
-    });
+  for (const TFlake& f : flakes_) {
+    const size_t shape = ShapeOf(f.size);
+    ForEachSpeck(w, h, RoundHalfEven(f.x), RoundHalfEven(f.y), kShapes[shape],
+                 [&](int32_t x, int32_t y, size_t i) { BlendCovering(x, y, 0xFFFFFFFFu, alpha[shape][i]); });
   }
-}
-
-void TSnow::Erase(const Bitmap32& from) {
-  if (CanRestoreFrom(from)) {
-    const int32_t w = layer_->Width();
-    const int32_t h = layer_->Height();
-    for (const TDrawn& d : drawn_) {
-      ForEachSpeck(w, h, d.x, d.y, kShapes[ShapeOf(d.size)],
-                   [&](int32_t x, int32_t y, size_t) { layer_->Row(y)[x] = from.Row(y)[x]; });
-    }
-  }
-  drawn_.clear();
 }
 
 }  // namespace kv

@@ -26,23 +26,12 @@ class TSnow : public TParticleSystem {
   void SetStepInputs(int32_t speedIndex, int32_t speedPercent, int32_t dt, int32_t opacity);
   // Moves every flake, then draws all of them into the layer.
   void StepAndDraw();
-  // Copies from `from` (the layer's size) the layer pixels that the last
-  // StepAndDraw drew, so the layer shows `from` there again.
-  void Erase(const Bitmap32& from);
 
   const std::vector<TFlake>& Flakes() const { return flakes_; }
   std::vector<TFlake>& Flakes() { return flakes_; }
 
  private:
-  // Where a flake was drawn: its rounded position and its size.
-  struct TDrawn {
-    int32_t x;
-    int32_t y;
-    int32_t size;
-  };
-
   std::vector<TFlake> flakes_;
-  std::vector<TDrawn> drawn_;  // capacity for every flake, reserved in Init
   int32_t speedIndex_ = 0;
   int32_t speedPercent_ = 100;
   int32_t dt_ = 0;
