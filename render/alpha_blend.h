@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "image/bitmap32.h"
-
 namespace kv {
 
 // (a * (255 - alpha) + b * alpha) / 255 to nearest. The quotient never has a
@@ -24,13 +22,6 @@ inline uint32_t BlendPixel(uint32_t color, int32_t alpha, uint32_t dst) {
   const uint32_t b = MixChannel(dst & 0xFFu, color & 0xFFu, a);
   const uint32_t outA = MixChannel(dst >> 24, 255u, a);
   return (outA << 24) | (r << 16) | (g << 8) | b;
-}
-
-// Blends one pixel into the layer; pixels outside it are skipped.
-inline void BlendPixelAt(Bitmap32& layer, int64_t x, int64_t y, uint32_t color, int32_t alpha) {
-  if (x < 0 || y < 0 || x >= layer.Width() || y >= layer.Height()) return;
-  uint32_t& p = layer.Row(static_cast<int32_t>(y))[x];
-  p = BlendPixel(color, alpha, p);
 }
 
 // Alpha of a particle pixel: Round(base * opacity * 10 / 100), limited to

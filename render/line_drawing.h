@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "image/bitmap32.h"
-
 namespace kv {
 
 // Calls plot(x, y) for every pixel of a straight line from (x1, y1) towards
@@ -67,11 +65,5 @@ void WalkLine(int32_t width, int32_t height, int32_t x1, int32_t y1, int32_t x2,
     }
   }
 }
-
-// Blends the line from (x1, y1) towards (x2, y2) into the layer, pixel by
-// pixel with BlendPixel, without its end point; pixels outside the layer are
-// skipped (see WalkLine).
-void BlendLine(Bitmap32& layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t color,
-               int32_t alpha);
 
 }  // namespace kv

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "image/bitmap32.h"
 #include "render/line_drawing.h"
 
 namespace kv {
@@ -47,10 +48,10 @@ TEST(AlphaBlend, ParticleAlphaScalesByOpacityTenths) {
   EXPECT_EQ(ParticleAlpha(160, -1), 0);
 }
 
-// Pixels a line touched on a black 8 x 6 layer, as 'x' marks.
+// Pixels a line walk visits on an 8 x 6 layer, as 'x' marks.
 std::vector<std::string> Marks(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   Bitmap32 layer(8, 6, 0xFF000000u);
-  BlendLine(layer, x1, y1, x2, y2, 0xFFFFFFFFu, 255);
+  WalkLine(8, 6, x1, y1, x2, y2, [&](int32_t x, int32_t y) { layer.SetPixel(x, y, 0xFFFFFFFFu); });
   std::vector<std::string> rows;
   for (int32_t y = 0; y < layer.Height(); ++y) {
     std::string row;
