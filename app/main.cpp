@@ -22,10 +22,13 @@ constexpr const char* kUsage =
     "  /P WINDOW   draw the preview into the X11 window WINDOW (decimal or 0x-hex)\n"
     "  /A WINDOW   change the password (does nothing on this platform)\n"
     "Modes may also be written with \"-\" or without a prefix.\n"
+    "  --version   print the version\n"
     "As an xscreensaver hack:\n"
     "  -window-id WINDOW   run the show inside the X11 window WINDOW\n"
-    "  -root               run the show in the root window\n"
-    "  (no argument)       with $XSCREENSAVER_WINDOW set: inside that window\n";
+    "  -root               run the show in $XSCREENSAVER_WINDOW when it is set,\n"
+    "                      else in the root window\n"
+    "  (no argument)       with $XSCREENSAVER_WINDOW set: inside that window\n"
+    "  -window-id wins over -root and $XSCREENSAVER_WINDOW.\n";
 
 // The host window of the xscreensaver convention. `named` is set when the
 // command line or the environment asks for one; `id` is then the window
@@ -36,14 +39,18 @@ struct HostWindow {
 };
 
 HostWindow FindHostWindow(int argc, char** argv) {
+  bool root = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "-root" || arg == "--root") return {true, 0};
     if (arg == "-window-id" || arg == "--window-id")
       return {true, i + 1 < argc ? kv::ParseWindowHandle(argv[i + 1]) : std::nullopt};
+    root = root || arg == "-root" || arg == "--root";
   }
+  // xscreensaver's virtual root: the window it covers the screen with, or
+  // the preview in its settings dialog.
   const char* id = std::getenv("XSCREENSAVER_WINDOW");
-  if (argc == 1 && id && *id) return {true, kv::ParseWindowHandle(id)};
+  if ((root || argc == 1) && id && *id) return {true, kv::ParseWindowHandle(id)};
+  if (root) return {true, 0};
   return {};
 }
 
@@ -53,6 +60,10 @@ int main(int argc, char** argv) {
   const std::string first = argc > 1 ? argv[1] : "";
   if (first == "--help") {
     std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (first == "--version") {
+    std::puts("kvsaver " KV_VERSION);
     return 0;
   }
   if (const HostWindow host = FindHostWindow(argc, argv); host.named) {

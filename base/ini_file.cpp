@@ -130,7 +130,10 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   auto range = FindSection(section);
   if (!range) {
     if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.emplace_back();
-    lines_.push_back("[" + std::string(section) + "]");
+    std::string header;
+    header.reserve(section.size() + 2);
+    header.append("[").append(section).append("]");
+    lines_.push_back(std::move(header));
     lines_.push_back(std::move(line));
     return;
   }

@@ -32,6 +32,24 @@ void main() {
 
 constexpr GLfloat kQuad[] = {-1.f, -1.f, 1.f, -1.f, -1.f, 1.f, 1.f, 1.f};
 
+struct Viewport {
+  GLint x, y;
+  GLsizei width, height;
+};
+
+// The largest rectangle with the frame's shape, centred in the window: a
+// 4:3 frame on a 16:9 window gets black bars left and right.
+Viewport KeepShape(int64_t windowWidth, int64_t windowHeight, int64_t frameWidth, int64_t frameHeight) {
+  int64_t width = windowWidth;
+  int64_t height = windowHeight;
+  if (windowWidth * frameHeight > windowHeight * frameWidth) {
+    width = (windowHeight * frameWidth * 2 + frameHeight) / (frameHeight * 2);
+  } else {
+    height = (windowWidth * frameHeight * 2 + frameWidth) / (frameWidth * 2);
+  }
+  return {static_cast<GLint>((windowWidth - width) / 2), static_cast<GLint>((windowHeight - height) / 2),
+          static_cast<GLsizei>(width), static_cast<GLsizei>(height)};
+}
 
 }  // namespace
 
@@ -96,10 +114,14 @@ void GlShowWindow::exposeEvent(QExposeEvent*) {
 void GlShowWindow::Render() {
   if (!initialized_ || !isExposed() || !context_->makeCurrent(this)) return;
   const qreal ratio = devicePixelRatio();
-  glViewport(0, 0, static_cast<GLsizei>(width() * ratio), static_cast<GLsizei>(height() * ratio));
+  const auto windowWidth = static_cast<int64_t>(width() * ratio);
+  const auto windowHeight = static_cast<int64_t>(height() * ratio);
+  glViewport(0, 0, static_cast<GLsizei>(windowWidth), static_cast<GLsizei>(windowHeight));
   glClearColor(0.f, 0.f, 0.f, 1.f);
   glClear(GL_COLOR_BUFFER_BIT);
   if (!surface_.Empty()) {
+    const Viewport view = KeepShape(windowWidth, windowHeight, surface_.Width(), surface_.Height());
+    glViewport(view.x, view.y, view.width, view.height);
     glBindTexture(GL_TEXTURE_2D, texture_);
     if (!uploaded_) {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

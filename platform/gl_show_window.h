@@ -14,8 +14,9 @@ namespace kv {
 class InputRouter;
 
 // The scaled full-screen surface: a borderless OpenGL window over one
-// screen. Each frame is uploaded as a texture and drawn stretched over the
-// whole window, so the GPU does the scaling. The last frame is kept for
+// screen. Each frame is uploaded as a texture and scaled by the GPU to the
+// largest size with the frame's shape, centred on black (a 4:3 frame on a
+// wide screen gets bars, as a display's own scaler does with such a mode). The last frame is kept for
 // exposes and captures.
 class GlShowWindow final : public QWindow, protected QOpenGLFunctions {
  public:

@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include "base/message_box.h"
 
 namespace kv {
 
@@ -37,6 +42,30 @@ bool OpenMixer(const char* driver, std::string& started) {
   return false;
 }
 
+// Sends stderr to /dev/null while it lives: sound libraries (ALSA's above all)
+// print their own complaints when no device can be opened.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 // Drivers that make no sound; used only when named.
 bool IsSilentDriver(const std::string& name) { return name == "dummy" || name == "disk"; }
 
@@ -45,25 +74,31 @@ bool IsSilentDriver(const std::string& name) { return name == "dummy" || name ==
 bool SdlAudio::Open() {
   if (open_) return true;
   if (failed_) return false;
-  std::string first;
-  if (OpenMixer(nullptr, first)) {
-    open_ = true;
-    return true;
+  {
+    const QuietStderr quiet;
+    open_ = OpenAnyDriver();
   }
+  failed_ = !open_;
+  if (failed_) WriteToStderr("No sound device: sound is off");
+  return open_;
+}
+
+bool SdlAudio::OpenAnyDriver() {
+  std::string first;
+  if (OpenMixer(nullptr, first)) return true;
   // SDL takes the first driver that starts (ALSA's library loads without a
   // sound card, say), not the first that can open a device. Unless the user
   // named one, the other output drivers get their turn.
   const char* named = SDL_getenv("SDL_AUDIODRIVER");
-  if (named == nullptr || *named == 0) {
-    for (const std::string& driver : FallbackDrivers()) {
-      std::string started;
-      if (driver != first && OpenMixer(driver.c_str(), started)) open_ = true;
-      if (open_) break;
-    }
-    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (named != nullptr && *named != 0) return false;
+  bool opened = false;
+  for (const std::string& driver : FallbackDrivers()) {
+    std::string started;
+    opened = driver != first && OpenMixer(driver.c_str(), started);
+    if (opened) break;
   }
-  failed_ = !open_;
-  return open_;
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  return opened;
 }
 
 std::vector<std::string> SdlAudio::FallbackDrivers() const {

@@ -11,7 +11,9 @@ namespace kv {
 // subsystem only, through SDL_mixer). Opened on first use: on the driver SDL
 // picks ($SDL_AUDIODRIVER when set) and, when that driver cannot open a
 // device and none was named, on each other output driver in turn. A failure
-// is remembered, so later calls do not retry the device on every frame.
+// is remembered, so later calls do not retry the device on every frame. The
+// sound libraries' own complaints are kept off stderr; a failure writes the
+// one line "No sound device: sound is off".
 class SdlAudio {
  public:
   SdlAudio() = default;
@@ -31,6 +33,7 @@ class SdlAudio {
   static constexpr int kWaveChannel = 8;
 
  private:
+  bool OpenAnyDriver();
   std::vector<std::string> FallbackDrivers() const;
 
   std::optional<std::vector<std::string>> fallbacks_;

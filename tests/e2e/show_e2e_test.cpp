@@ -292,15 +292,37 @@ bool WindowShowsScene(unsigned long id) {
          Near(Pixel(100, 170, id), kBlockColors[2]) && Near(Pixel(300, 170, id), kBlockColors[3]);
 }
 
-void RunInHostWindow(bool useVariable) {
+// How the host window is named: by -window-id, by $XSCREENSAVER_WINDOW
+// alone, by -root with $XSCREENSAVER_WINDOW (xscreensaver's virtual root),
+// or by -window-id next to -root and a variable naming no window.
+enum class HostBy { kWindowId, kVariable, kRootInVariable, kWindowIdOverRootAndVariable };
+
+void RunInHostWindow(HostBy by) {
   ShowFixture fixture;
   TestWindow window(200, 150, 400, 300);
   SleepMs(200);
-  std::vector<std::string> env;
-  if (useVariable) env.push_back("XSCREENSAVER_WINDOW=" + std::to_string(window.Id()));
   char hex[32];
   std::snprintf(hex, sizeof hex, "0x%lx", window.Id());
-  const pid_t pid = fixture.Start(useVariable ? std::vector<std::string>{} : std::vector<std::string>{"-window-id", hex}, env);
+  const std::string id = std::to_string(window.Id());
+  std::vector<std::string> args;
+  std::vector<std::string> env;
+  switch (by) {
+    case HostBy::kWindowId:
+      args = {"-window-id", hex};
+      break;
+    case HostBy::kVariable:
+      env = {"XSCREENSAVER_WINDOW=" + id};
+      break;
+    case HostBy::kRootInVariable:
+      args = {"-root"};
+      env = {"XSCREENSAVER_WINDOW=" + id};
+      break;
+    case HostBy::kWindowIdOverRootAndVariable:
+      args = {"-root", "-window-id", hex};
+      env = {"XSCREENSAVER_WINDOW=0x7ffffff0"};
+      break;
+  }
+  const pid_t pid = fixture.Start(args, env);
   EXPECT_TRUE(WaitFor(15000, [&] { return WindowShowsScene(window.Id()); }))
       << std::hex << Pixel(100, 50, window.Id());
   // Input over the host window is the host's business.
@@ -311,11 +333,13 @@ void RunInHostWindow(bool useVariable) {
   EXPECT_FALSE(fs::exists(fixture.Workspace()));
 }
 
-TEST(Show, HostWindowModeDrawsIntoTheWindowAndEndsOnSigterm) {
-  RunInHostWindow(false);
-}
+TEST(Show, HostWindowModeDrawsIntoTheWindowAndEndsOnSigterm) { RunInHostWindow(HostBy::kWindowId); }
 
-TEST(Show, XscreensaverWindowVariableSelectsTheHostWindow) { RunInHostWindow(true); }
+TEST(Show, XscreensaverWindowVariableSelectsTheHostWindow) { RunInHostWindow(HostBy::kVariable); }
+
+TEST(Show, RootMeansTheXscreensaverWindowWhenItIsSet) { RunInHostWindow(HostBy::kRootInVariable); }
+
+TEST(Show, WindowIdWinsOverRootAndTheVariable) { RunInHostWindow(HostBy::kWindowIdOverRootAndVariable); }
 
 }  // namespace
 }  // namespace kv::e2e

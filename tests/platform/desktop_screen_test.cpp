@@ -97,7 +97,15 @@ TEST(DesktopScreen, WindowDrawingPutsTheFrameAtItsPositionOnBlack) {
   EXPECT_EQ(test::ScreenPixel(150, 60), 0x000000u);
 }
 
-TEST(DesktopScreen, ScaledSurfaceStretchesTheFrameOverTheScreen) {
+// The 16:9 test screen shows a 4:3 surface at 960 x 720 between black bars.
+void ExpectFourByThreeBetweenBars() {
+  ExpectQuadrantsOnScreen(160, 0, 960, 720);
+  for (const int x : {0, 159, 1120, 1279}) EXPECT_EQ(test::ScreenPixel(x, 360), 0x000000u) << x;
+  EXPECT_EQ(test::ScreenPixel(160, 0), 0xFF0000u);
+  EXPECT_EQ(test::ScreenPixel(1119, 719), 0xFFFF00u);
+}
+
+TEST(DesktopScreen, ScaledSurfaceKeepsTheFrameShapeOnAWideScreen) {
   test::TestApp();
   InputRouter router;
   DesktopScreen screen(router);
@@ -111,16 +119,20 @@ TEST(DesktopScreen, ScaledSurfaceStretchesTheFrameOverTheScreen) {
   Settle(300);
   screen.Present(0, 0, Quadrants(64, 48));
   Settle(300);
-  ExpectQuadrantsOnScreen(0, 0, 1280, 720);
+  ExpectFourByThreeBetweenBars();
   Bitmap32 captured(64, 48);
   screen.Capture(captured);
   EXPECT_EQ(captured, Quadrants(64, 48));
   // Clearing paints the window under the surface: the frame stays.
   screen.ClearToBlack();
   Settle(200);
-  ExpectQuadrantsOnScreen(0, 0, 1280, 720);
+  ExpectFourByThreeBetweenBars();
   screen.Capture(captured);
   EXPECT_EQ(captured, Quadrants(64, 48));
+  // A frame of the screen's own shape fills it.
+  screen.Present(0, 0, Quadrants(128, 72));
+  Settle(300);
+  ExpectQuadrantsOnScreen(0, 0, 1280, 720);
 }
 
 }  // namespace

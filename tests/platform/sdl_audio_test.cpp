@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <QCoreApplication>
+#include <cstdio>
 
 #include "base/error.h"
 #include "platform/input_router.h"
@@ -42,6 +43,19 @@ TEST(SdlAudio, TriesTheOtherDriversUnlessOneWasNamed) {
     EXPECT_FALSE(audio.Open());
     EXPECT_FALSE(audio.Open());  // remembered, not retried
   }
+}
+
+// ALSA asked for a device that does not exist complains on stderr; the
+// runtime keeps that off and says once that sound is off.
+TEST(SdlAudio, ANoDeviceFailureIsOneLineOnStderr) {
+  const ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+  const ScopedEnv device("AUDIODEV", "kv_no_such_device");
+  SdlAudio audio(std::vector<std::string>{});
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(audio.Open());
+  EXPECT_FALSE(audio.Open());
+  std::fputs("after\n", stderr);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "No sound device: sound is off\nafter\n");
 }
 
 // SDL's dummy driver (set by the test's environment) plays in real time

@@ -33,6 +33,10 @@ void PrintUsage(FILE* out, const kv::tool::Command& command) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "--version") {
+    std::puts("kvtool " KV_VERSION);
+    return 0;
+  }
   if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     PrintHelp(args.empty() ? stderr : stdout);
     return args.empty() ? 1 : 0;
