@@ -13,6 +13,10 @@
 #include "base/text.h"
 #include "project/kvc_project.h"
 
+// Lets a packer tell this runtime from any other program (see
+// package/runtime_image.h); kept in the image even when nothing reads it.
+[[gnu::used]] extern const char kvRuntimeSignature[] = "kvsaver-runtime-image";
+
 namespace {
 
 constexpr const char* kUsage =

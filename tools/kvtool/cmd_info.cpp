@@ -78,6 +78,7 @@ int RunInfo(const std::vector<std::string>& args) {
     }
   }
   if (file.empty()) throw UsageError{"FILE.scr is required"};
+  if (!std::filesystem::exists(file)) throw Error("kvtool info: " + file + " does not exist");
   if (!HasPayload(file)) throw Error("kvtool info: no screensaver payload found in " + file);
 
   TKVCProject project;

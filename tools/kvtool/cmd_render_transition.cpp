@@ -11,6 +11,7 @@
 #include "saver/effects/effect.h"
 #include "tools/kvtool/command_options.h"
 #include "tools/kvtool/command_registry.h"
+#include "tools/kvtool/fit_on_screen.h"
 
 namespace kv::tool {
 namespace {
@@ -18,6 +19,8 @@ namespace {
 int RunRenderTransition(const std::vector<std::string>& args) {
   std::vector<std::string> files;
   std::string out;
+  int32_t screen_w = 0;
+  int32_t screen_h = 0;
   int32_t effect = 0;
   int32_t progress = -1;
   uint32_t seed = 1;
@@ -30,6 +33,12 @@ int RunRenderTransition(const std::vector<std::string>& args) {
       progress = static_cast<int32_t>(WholeOption("--progress", c.Value(), 0, 100));
     } else if (a == "--seed") {
       seed = static_cast<uint32_t>(WholeOption("--seed", c.Value(), 0, std::numeric_limits<uint32_t>::max()));
+    } else if (a == "--screen") {
+      const std::string& size = c.Value();
+      const size_t x = size.find_first_of("xX");
+      if (x == std::string::npos) throw UsageError{"--screen takes the screen size WxH, like 1024x768"};
+      screen_w = static_cast<int32_t>(WholeOption("--screen width", size.substr(0, x), 1, 8192));
+      screen_h = static_cast<int32_t>(WholeOption("--screen height", size.substr(x + 1), 1, 8192));
     } else if (a == "-o") {
       out = c.Value();
     } else if (c.IsOption()) {
@@ -43,15 +52,17 @@ int RunRenderTransition(const std::vector<std::string>& args) {
   if (progress < 0) throw UsageError{"--progress is required"};
   if (out.empty()) throw UsageError{"-o OUT.png is required"};
 
-  Bitmap32 work = LoadPicture(files[0]);
-  const Bitmap32 image = LoadPicture(files[1]);
-  if (work.Width() != image.Width() || work.Height() != image.Height()) {
-    throw Error("The pictures differ in size: " + std::to_string(work.Width()) + "x" +
-                std::to_string(work.Height()) + " and " + std::to_string(image.Width()) + "x" +
-                std::to_string(image.Height()));
+  const Bitmap32 old = LoadPicture(files[0]);
+  if (screen_w == 0) {
+    screen_w = old.Width();
+    screen_h = old.Height();
   }
-  const int32_t W = work.Width();
-  const int32_t H = work.Height();
+  if (screen_w == 0 || screen_h == 0) throw Error("The picture " + files[0] + " is empty");
+  // Both pictures fitted to the screen as the show fits them.
+  Bitmap32 work = FitOnScreen(old, screen_w, screen_h);
+  const Bitmap32 image = FitOnScreen(LoadPicture(files[1]), screen_w, screen_h);
+  const int32_t W = screen_w;
+  const int32_t H = screen_h;
   const EffectExtents e = ComputeExtents(W, H, progress);
   SetRandSeed(seed);
   Effects()[static_cast<size_t>(effect)].Proc(work, image, W, H, e.X, e.Y, progress);
@@ -61,8 +72,10 @@ int RunRenderTransition(const std::vector<std::string>& args) {
 
 }  // namespace
 
-KV_TOOL_COMMAND("render transition", "render transition OLD NEW --effect N --progress P [--seed S] -o OUT.png",
-                "one step of transition effect N at progress P (0..100), drawn over OLD, as a PNG",
+KV_TOOL_COMMAND("render transition",
+                "render transition OLD NEW --effect N --progress P [--seed S] [--screen WxH] -o OUT.png",
+                "one step of transition effect N at progress P (0..100) from OLD to NEW, as a PNG; both pictures "
+                "fitted keeping their proportions, centred on black, to the screen (default: OLD's size)",
                 RunRenderTransition);
 
 }  // namespace kv::tool

@@ -2,6 +2,7 @@
 // what the player reads from them.
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "scene/project.h"
 #include "scene/scene_manifest.h"
 #include "scene/scene_writer.h"
+#include "tools/kvtool/command_options.h"
 #include "tools/kvtool/command_registry.h"
 #include "tools/kvtool/json_writer.h"
 
@@ -20,15 +22,16 @@ namespace {
 
 int RunBuild(const std::vector<std::string>& args) {
   std::string manifest, out;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "-o" && i + 1 < args.size()) {
-      out = args[++i];
-    } else if (!args[i].empty() && args[i][0] == '-') {
-      throw UsageError{"unknown option " + args[i]};
+  OptionCursor c(args);
+  while (c.Next()) {
+    if (c.Arg() == "-o") {
+      out = c.Value();
+    } else if (c.IsOption()) {
+      throw UsageError{"unknown option " + c.Arg()};
     } else if (manifest.empty()) {
-      manifest = args[i];
+      manifest = c.Arg();
     } else {
-      throw UsageError{"unexpected argument " + args[i]};
+      throw UsageError{"unexpected argument " + c.Arg()};
     }
   }
   if (manifest.empty() || out.empty()) throw UsageError{"MANIFEST.ini and -o OUT.KVP are required"};
@@ -61,6 +64,7 @@ int RunInfo(const std::vector<std::string>& args) {
     }
   }
   if (file.empty()) throw UsageError{"FILE.KVP is required"};
+  if (!std::filesystem::exists(file)) throw Error("kvtool scene info: " + file + " does not exist");
 
   TProject scene;
   bool loaded = false;
@@ -73,7 +77,10 @@ int RunInfo(const std::vector<std::string>& args) {
     loaded = scene.LoadFromFile(file);
   }
   if (!loaded) {
-    WriteToStderr(scene.LastError());
+    // The reader's text for a file without the scene signature.
+    const bool foreign = scene.LastError() == "Incorrect Project File!";
+    WriteToStderr("kvtool scene info: " + file + (foreign ? " is not a scene file (" : ": ") + scene.LastError() +
+                  (foreign ? ")" : ""));
     return 1;
   }
 

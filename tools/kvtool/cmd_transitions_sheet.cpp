@@ -1,5 +1,5 @@
-// kvtool transitions sheet: a contact sheet of every transition effect, one
-// labelled row per effect and one scaled-down cell per progress value.
+// kvtool transitions sheet: a contact sheet of every transition effect, a
+// grid of labelled blocks with one scaled-down cell per progress value.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "saver/effects/raster.h"
 #include "tools/kvtool/command_options.h"
 #include "tools/kvtool/command_registry.h"
+#include "tools/kvtool/fit_on_screen.h"
 
 namespace kv::tool {
 namespace {
@@ -42,6 +43,8 @@ constexpr Glyph kFont[] = {
     {'.', {0, 0, 0, 0, 0, 12, 12}},      {'?', {14, 17, 1, 2, 4, 0, 4}},
 };
 constexpr int32_t kGlyphAdvance = 6;
+// Common picture viewers refuse larger pictures.
+constexpr int64_t kMaxSheetSide = 8000;
 constexpr int32_t kTextHeight = 7;
 
 const Glyph* FindGlyph(char c) {
@@ -115,39 +118,49 @@ int RunTransitionsSheet(const std::vector<std::string>& args) {
   if (out.empty()) throw UsageError{"-o SHEET.png is required"};
 
   const Bitmap32 old = LoadPicture(files[0]);
-  const Bitmap32 image = LoadPicture(files[1]);
-  if (old.Width() != image.Width() || old.Height() != image.Height()) {
-    throw Error("The pictures differ in size: " + std::to_string(old.Width()) + "x" + std::to_string(old.Height()) +
-                " and " + std::to_string(image.Width()) + "x" + std::to_string(image.Height()));
-  }
   const int32_t W = old.Width();
   const int32_t H = old.Height();
   if (W == 0 || H == 0) throw Error("The pictures are empty");
+  // The new picture fitted to the old one's size as the show fits it.
+  const Bitmap32 image = FitOnScreen(LoadPicture(files[1]), W, H);
   if (cell_h == 0) cell_h = std::max<int32_t>(8, static_cast<int32_t>(int64_t{cell_w} * H / W));
 
+  // One block per effect: its label over one cell per progress value. The
+  // blocks fill a grid about as wide as it is high.
   constexpr int32_t kPad = 4;
-  constexpr int32_t kLabelWidth = 46 * kGlyphAdvance + 2 * kPad;
   constexpr uint32_t kBack = 0xFF202020u;
   constexpr uint32_t kInk = 0xFFF0F0F0u;
   const int32_t columns = static_cast<int32_t>(progress.size());
-  const int32_t row_h = cell_h + kPad;
+  const int32_t block_w = columns * (cell_w + kPad) + kPad;
+  const int32_t block_h = kTextHeight + 2 * kPad + cell_h;
   const int32_t header = kTextHeight + 2 * kPad;
-  Bitmap32 sheet(kLabelWidth + columns * (cell_w + kPad) + kPad, header + kEffectCount * row_h + kPad, kBack);
-  for (int32_t c = 0; c < columns; ++c) {
-    DrawText(sheet, kLabelWidth + c * (cell_w + kPad), kPad, "P = " + std::to_string(progress[c]) + "%", kInk);
+  int32_t grid_columns = 1;
+  while (int64_t{grid_columns} * block_w < int64_t{(kEffectCount + grid_columns - 1) / grid_columns} * block_h)
+    ++grid_columns;
+  const int32_t grid_rows = (kEffectCount + grid_columns - 1) / grid_columns;
+  const int64_t sheet_w = int64_t{grid_columns} * block_w;
+  const int64_t sheet_h = header + int64_t{grid_rows} * block_h + kPad;
+  if (sheet_w > kMaxSheetSide || sheet_h > kMaxSheetSide) {
+    throw UsageError{"the sheet would be " + std::to_string(sheet_w) + " x " + std::to_string(sheet_h) +
+                     " pixels, more than " + std::to_string(kMaxSheetSide) +
+                     " a side: give a smaller --size or fewer --progress values"};
   }
+  Bitmap32 sheet(static_cast<int32_t>(sheet_w), static_cast<int32_t>(sheet_h), kBack);
+  std::string legend = "P =";
+  for (const int32_t p : progress) legend += "  " + std::to_string(p) + "%";
+  DrawText(sheet, kPad, kPad, legend, kInk);
   Bitmap32 work;
   for (int32_t n = 1; n <= kEffectCount; ++n) {
     const TEffect& effect = Effects()[static_cast<size_t>(n)];
-    const int32_t top = header + (n - 1) * row_h;
-    DrawText(sheet, kPad, top + (cell_h - kTextHeight) / 2, std::to_string(n) + " " + std::string(effect.Name),
-             kInk);
+    const int32_t left = ((n - 1) % grid_columns) * block_w;
+    const int32_t top = header + ((n - 1) / grid_columns) * block_h;
+    DrawText(sheet, left + kPad, top + kPad, std::to_string(n) + " " + std::string(effect.Name), kInk);
     for (int32_t c = 0; c < columns; ++c) {
       work = old;
       const EffectExtents e = ComputeExtents(W, H, progress[c]);
       ScopedRandSeed seed(1);
       effect.Proc(work, image, W, H, e.X, e.Y, progress[c]);
-      StretchBlock(sheet, kLabelWidth + c * (cell_w + kPad), top, cell_w, cell_h, work, 0, 0, W, H);
+      StretchBlock(sheet, left + kPad + c * (cell_w + kPad), top + header, cell_w, cell_h, work, 0, 0, W, H);
     }
   }
   SavePng(sheet, out);
@@ -157,7 +170,8 @@ int RunTransitionsSheet(const std::vector<std::string>& args) {
 }  // namespace
 
 KV_TOOL_COMMAND("transitions sheet", "transitions sheet OLD NEW -o SHEET.png [--progress 25,50,75] [--size WxH]",
-                "a contact sheet of all 169 transition effects: one labelled row each, one cell per progress",
+                "a contact sheet of all 169 transition effects in a grid: one labelled block each, one cell per "
+                "progress; NEW is fitted to OLD's size",
                 RunTransitionsSheet);
 
 }  // namespace kv::tool

@@ -1,0 +1,131 @@
+// kvtool pack on project folders with wrong, missing, hidden and unused files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "image/bmp_codec.h"
+#include "package/payload.h"
+#include "tests/tools/tool_runner.h"
+
+namespace kv::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class PackTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::create_directory(project_); }
+  void Write(const std::string& name, const std::string& bytes) { WriteFile(project_ + "/" + name, bytes); }
+  ToolRun Pack(const std::string& out, const std::string& extra = "") {
+    return RunKvtool("pack " + Quote(project_) + " -o " + Quote(out) + " " + extra, dir_.path());
+  }
+  // The media list packed into a screensaver.
+  std::vector<std::string> Media(const std::string& scr) {
+    const std::string folder = dir_ / "unpacked/";
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    return ExtractPayload(scr, folder).media_lines;
+  }
+
+  TempDir dir_;
+  std::string project_ = dir_ / "project";
+};
+
+TEST_F(PackTest, RefusesEntriesTheShowCannotPlayOrFindNamingEach) {
+  Write("project.ini", "[FileList]\nsun.png=1\nsea.jpeg=1\nmissing.KVP=1\nok.jpg=0\n");
+  for (const char* name : {"sun.png", "sea.jpeg", "ok.jpg"}) Write(name, "picture");
+  const ToolRun run = Pack(dir_ / "Out.scr");
+  EXPECT_EQ(run.code, 1);
+  EXPECT_TRUE(Has(run.err, "file list entry 'sun.png' is of a type the show cannot play")) << run.err;
+  EXPECT_TRUE(Has(run.err, "file list entry 'sea.jpeg' is of a type the show cannot play")) << run.err;
+  EXPECT_TRUE(Has(run.err, "file list entry 'missing.KVP' does not exist in ")) << run.err;
+  EXPECT_FALSE(Has(run.err, "'ok.jpg'")) << run.err;
+  EXPECT_FALSE(Exists(dir_ / "Out.scr"));
+  EXPECT_FALSE(Exists(dir_ / "Out.scr.part~"));
+}
+
+TEST_F(PackTest, RefusesARuntimeThatIsNotOne) {
+  Write("project.ini", "[FileList]\nA.JPG=1\n");
+  Write("A.JPG", "picture");
+  WriteFile(dir_ / "script.sh", "#!/bin/sh\n");
+  const std::pair<std::string, std::string> cases[] = {
+      {dir_ / "script.sh", "is not a kvsaver runtime"},
+      {KvtoolPath(), "is not a kvsaver runtime"},
+      {dir_ / "none", "is not a file"},
+  };
+  for (const auto& [runtime, reason] : cases) {
+    const ToolRun run = Pack(dir_ / "Out.scr", "--runtime " + Quote(runtime));
+    EXPECT_EQ(run.code, 1) << runtime;
+    EXPECT_TRUE(Has(run.err, runtime + " " + reason)) << run.err;
+  }
+  ASSERT_EQ(Pack(dir_ / "Out.scr").code, 0);
+  const ToolRun again = Pack(dir_ / "Again.scr", "--runtime " + Quote(dir_ / "Out.scr"));
+  EXPECT_EQ(again.code, 1);
+  EXPECT_TRUE(Has(again.err, "already carries a payload")) << again.err;
+}
+
+// The output inside the project folder, hidden files and editors' leftovers
+// stay out; the second pack holds no copy of the first.
+TEST_F(PackTest, LeavesOutHiddenFilesBackupsAndItsOwnOutput) {
+  Write("project.ini", "[FileList]\nA.JPG=1\n");
+  Write("A.JPG", "picture");
+  for (const char* name : {".hidden", "A.JPG~", "#A.JPG#", "notes.bak", ".A.JPG.swp"}) Write(name, "x");
+  const std::string out = project_ + "/Out.scr";
+  ASSERT_EQ(Pack(out).code, 0);
+  const auto first_size = fs::file_size(out);
+  const ToolRun second = Pack(out);
+  ASSERT_EQ(second.code, 0) << second.err;
+  EXPECT_EQ(fs::file_size(out), first_size);
+  EXPECT_EQ(Media(out), std::vector<std::string>{"A.JPG"});
+  EXPECT_FALSE(Has(second.err, "Out.scr")) << second.err;
+}
+
+TEST_F(PackTest, WarnsOnlyAboutFilesNothingUses) {
+  // A scene whose sound is one of the folder's files.
+  Bitmap32 background(8, 8, 0xFF336699u);
+  SaveBmp(background, dir_ / "bg.bmp");
+  WriteFile(dir_ / "scene.ini", "[Scene]\nBackground=bg.bmp\n[Sound1]\nFileName=C:\\sounds\\Waves.wav\n");
+  ASSERT_EQ(RunKvtool("scene build " + Quote(dir_ / "scene.ini") + " -o " + Quote(project_ + "/Sea.KVP"),
+                      dir_.path())
+                .code,
+            0);
+  Write("project.ini",
+        "[FileList]\nsea.kvp=1\n[Advance]\nMusicFile=one.ogg; two.ogg\nPreviewFile=pics\\prev.jpg\n");
+  for (const char* name : {"waves.WAV", "one.ogg", "two.ogg", "prev.jpg", "KVGUI.wui", "stray.txt", "old.jpg"})
+    Write(name, "x");
+  const ToolRun run = Pack(dir_ / "Out.scr");
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(Has(run.err, "warning: nothing uses 'stray.txt'")) << run.err;
+  EXPECT_TRUE(Has(run.err, "warning: nothing uses 'old.jpg'")) << run.err;
+  for (const char* used : {"Sea.KVP", "waves.WAV", "one.ogg", "two.ogg", "prev.jpg", "KVGUI.wui"})
+    EXPECT_FALSE(Has(run.err, std::string("'") + used + "'")) << used << "\n" << run.err;
+  // Unused files are warned about, not dropped.
+  const auto media = Media(dir_ / "Out.scr");
+  EXPECT_NE(std::find(media.begin(), media.end(), "stray.txt"), media.end());
+}
+
+// The runtime inside a screensaver carries no symbols or debug information,
+// and the payload after it reads back byte for byte.
+TEST_F(PackTest, PacksTheStrippedRuntimeAndEveryByte) {
+  std::string big(3 * 1024 * 1024 + 17, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 4096);
+  Write("project.ini", "[FileList]\nBig.BMP=1\nSmall.gif=1\n");
+  Write("Big.BMP", big);
+  Write("Small.gif", "");
+  const ToolRun run = Pack(dir_ / "Out.scr");
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::string scr = ReadFile(dir_ / "Out.scr").value_or("");
+  const std::string runtime = scr.substr(0, scr.size() - big.size());
+  EXPECT_FALSE(Has(runtime, ".debug_info"));
+  EXPECT_FALSE(Has(runtime, ".symtab"));
+  EXPECT_LT(scr.size(), fs::file_size(BuildDir() + "/app/kvsaver"));
+  EXPECT_TRUE(Has(run.out, "\"size\": " + std::to_string(scr.size()))) << run.out;
+  EXPECT_EQ(Media(dir_ / "Out.scr"), (std::vector<std::string>{"Big.BMP", "Small.gif"}));
+  EXPECT_EQ(ReadFile(dir_ / "unpacked/Big.BMP"), big);
+  EXPECT_EQ(ReadFile(dir_ / "unpacked/Small.gif"), "");
+}
+
+}  // namespace
+}  // namespace kv::testing
