@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev
   libturbojpeg0-dev libgif-dev libpng-dev
   libx11-dev libxtst-dev
-  xvfb xauth xdotool x11-utils imagemagick sox
+  xvfb xauth xdotool x11-utils imagemagick sox xscreensaver
 )
 
 missing=()
