@@ -74,8 +74,7 @@ int RunRenderTransition(const std::vector<std::string>& args) {
 
 KV_TOOL_COMMAND("render transition",
                 "render transition OLD NEW --effect N --progress P [--seed S] [--screen WxH] -o OUT.png",
-                "one step of transition effect N at progress P (0..100) from OLD to NEW, as a PNG; both pictures "
-                "fitted keeping their proportions, centred on black, to the screen (default: OLD's size)",
+                "one step of transition effect N at progress P (0..100) from OLD to NEW, as a PNG",
                 RunRenderTransition);
 
 }  // namespace kv::tool

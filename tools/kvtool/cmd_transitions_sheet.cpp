@@ -170,8 +170,7 @@ int RunTransitionsSheet(const std::vector<std::string>& args) {
 }  // namespace
 
 KV_TOOL_COMMAND("transitions sheet", "transitions sheet OLD NEW -o SHEET.png [--progress 25,50,75] [--size WxH]",
-                "a contact sheet of all 169 transition effects in a grid: one labelled block each, one cell per "
-                "progress; NEW is fitted to OLD's size",
+                "a contact sheet of all 169 transition effects, a grid of labelled blocks",
                 RunTransitionsSheet);
 
 }  // namespace kv::tool

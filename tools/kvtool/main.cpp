@@ -14,7 +14,7 @@ void PrintHelp(FILE* out) {
   for (const auto& command : kv::tool::Commands()) {
     std::fprintf(out, "  %-20s %s\n", command.name.c_str(), command.summary.c_str());
   }
-  std::fprintf(out, "\n'kvtool COMMAND --help' shows the forms of one command.\n");
+  std::fprintf(out, "\n'kvtool COMMAND --help' shows the forms of one command; 'kvtool --version' the version.\n");
 }
 
 void PrintUsage(FILE* out, const kv::tool::Command& command) {
