@@ -96,15 +96,17 @@ ShowFixture::ShowFixture(Content content) {
   const std::string project = dir_ + "/project";
   fs::create_directory(project);
   SaveBmp(Bitmap32(32, 24, 0xFF000000u | kPreviewColor), project + "/preview.bmp");
-  if (content == Content::kScene) {
+  if (content == Content::kScene || content == Content::kSceneScaled) {
+    const std::string drawing = content == Content::kScene ? "DirectX=0\r\nDirectXQuality=1\r\n"
+                                                           : "DirectX=1\r\nDirectXQuality=2\r\n";
     WriteScene(project + "/scene.kvp");
     WriteFile(project + "/tone.wav", ToneWav());
     WriteFile(project + "/project.ini",
               "[FileList]\r\nscene.kvp=1\r\n"
               "[General]\r\nProductName=E2E\r\n"
               "[Default]\r\nStretch=1\r\nProportional=0\r\nSound=1\r\nRandom=1\r\nDuration=600\r\n"
-              "Transition=0\r\nDirectX=0\r\nDirectXQuality=1\r\n"
-              "[Advance]\r\nMusicFile=\r\nPreviewFile=Preview.BMP\r\n");  // found without regard to case
+              "Transition=0\r\n" +
+                  drawing + "[Advance]\r\nMusicFile=\r\nPreviewFile=Preview.BMP\r\n");  // found without regard to case
   } else {
     SaveBmp(Bitmap32(400, 300, 0xFF000000u | kFirstPictureColor), project + "/first.bmp");
     const std::vector<uint8_t> jpeg = EncodeJpeg(Bitmap32(400, 300, 0xFF000000u | kSecondPictureColor), 95);

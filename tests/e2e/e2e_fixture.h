@@ -27,6 +27,9 @@ class ShowFixture {
     // One scene with a looping sound, stretched to the screen; a preview
     // picture.
     kScene,
+    // The same through the scaled surface: composed at 640 x 480 and scaled
+    // by the GPU keeping that 4:3 shape.
+    kSceneScaled,
     // Two still pictures in list order, fitted keeping their proportions,
     // one second each, joined by a 1.5 s fade.
     kTwoPictures,

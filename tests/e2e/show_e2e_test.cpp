@@ -58,6 +58,22 @@ TEST(Show, FirstSceneFillsTheScreen) {
   EXPECT_FALSE(fs::exists(fixture.Workspace()));
 }
 
+// On the 16:9 test screen the 4:3 frame fills 960 x 720 between bars of 160.
+TEST(Show, ScaledSurfaceKeepsTheFrameShapeOnAWideScreen) {
+  ShowFixture fixture(ShowFixture::Content::kSceneScaled);
+  const pid_t pid = fixture.Start({"/S"});
+  const auto inFrame = [] {
+    return Near(Pixel(400, 130), kBlockColors[0]) && Near(Pixel(880, 130), kBlockColors[1]) &&
+           Near(Pixel(400, 400), kBlockColors[2]) && Near(Pixel(880, 400), kBlockColors[3]);
+  };
+  EXPECT_TRUE(WaitFor(15000, inFrame)) << std::hex << Pixel(400, 130);
+  for (const int x : {0, 150, 1130, 1279}) EXPECT_EQ(Pixel(x, 360), 0x000000u) << x;
+  EXPECT_TRUE(Near(Pixel(170, 130), kBlockColors[0]));
+  EXPECT_TRUE(Near(Pixel(1110, 130), kBlockColors[1]));
+  ASSERT_TRUE(Xdotool("key a"));
+  EXPECT_EQ(fixture.WaitExit(pid, 5000), 0);
+}
+
 // A row of the water band, redrawn with new ripples on every frame of the show.
 std::vector<uint32_t> WaterRow() { return ScreenRow(0, 600, 1280); }
 
