@@ -70,8 +70,14 @@ TEST_F(XscreensaverTest, KeepsTheUsersSettingsAndOtherModes) {
   const std::string original =
       "# mine\ntimeout:\t0:05:00\nprograms:\t\t\\\n\t\t\"My Maze\" maze --root \\n\\\n"
       "-\t\tGL: gears --root \\n\nlock:\t\tTrue\n";
-  WriteFile(home_ + "/.xscreensaver", original);
+  // Kept in a dotfiles folder through a link, readable by its owner alone.
+  fs::create_directory(dir_ / "dotfiles");
+  WriteFile(dir_ / "dotfiles/xscreensaver", original);
+  fs::permissions(dir_ / "dotfiles/xscreensaver", fs::perms(0600));
+  fs::create_symlink(dir_ / "dotfiles/xscreensaver", home_ + "/.xscreensaver");
   ASSERT_EQ(Install().code, 0);
+  EXPECT_TRUE(fs::is_symlink(home_ + "/.xscreensaver"));
+  EXPECT_EQ(fs::status(dir_ / "dotfiles/xscreensaver").permissions(), fs::perms(0600));
   const ToolRun again = Install();
   ASSERT_EQ(again.code, 0) << again.err;
   EXPECT_TRUE(Has(again.out, "\"select\": 3")) << again.out;

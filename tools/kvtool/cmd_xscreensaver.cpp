@@ -55,8 +55,13 @@ std::optional<std::string> ReadWhole(const fs::path& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Writes through a temporary file beside `path`, then renames it over.
-void WriteWhole(const fs::path& path, const std::string& bytes, fs::perms mode) {
+// Writes through a temporary file beside `path`, then renames it over. A
+// symbolic link is followed (kept, with the file it points at rewritten), and
+// an existing file keeps its permissions.
+void WriteWhole(const fs::path& link, const std::string& bytes, fs::perms mode) {
+  std::error_code ec;
+  const fs::path path = fs::is_symlink(link, ec) ? fs::weakly_canonical(link) : link;
+  if (fs::exists(path, ec)) mode = fs::status(path).permissions();
   const fs::path temp = path.string() + ".kvtool~";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -67,7 +72,6 @@ void WriteWhole(const fs::path& path, const std::string& bytes, fs::perms mode) 
       throw Error("kvtool xscreensaver: cannot write " + path.string());
     }
   }
-  std::error_code ec;
   fs::permissions(temp, mode, ec);
   fs::rename(temp, path, ec);
   if (ec) {
