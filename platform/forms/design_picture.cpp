@@ -71,6 +71,12 @@ DesignPicture DecodePictureProperty(const FormProperty& property) {
 
 DesignPicture DecodeBitmapProperty(const FormProperty& property) {
   const auto& bytes = BytesOf(property);
+  // Some writers store a bitmap property like a picture, class name first.
+  static constexpr std::string_view kBitmapClass = "TBitmap";
+  if (bytes.size() > kBitmapClass.size() && bytes[0] == kBitmapClass.size() &&
+      SameText(std::string_view(reinterpret_cast<const char*>(bytes.data()) + 1, kBitmapClass.size()), kBitmapClass)) {
+    return DecodePictureProperty(property);
+  }
   return DecodeSizedBitmap(bytes.data(), bytes.size());
 }
 
