@@ -42,7 +42,7 @@ int HandOverShowInWindow(TKVCProject& project, const ModeContext& context, uint6
   return RunShowInX11Window(project, static_cast<unsigned long>(window), context.workspace, context.program);
 }
 
-int HandOverConfiguration(TKVCProject&, const ModeContext&) {
+int HandOverConfiguration(TKVCProject&, TKVForms&, const ModeContext&) {
   Messages().Show("The configuration window is not built yet.");
   return 0;
 }

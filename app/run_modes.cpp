@@ -29,12 +29,12 @@ std::string OwnFile() {
 
 // Show and configuration: unpack, hand over, then always remove the workspace.
 template <typename HandOver>
-int RunWithWorkspace(TKVCProject& project, HandOver hand_over) {
+int RunWithWorkspace(TKVCProject& project, TKVForms& forms, HandOver hand_over) {
   ModeContext context;
   try {
     context.program = OwnFile();
     context.workspace = WorkspacePath(context.program);
-    PrepareProject(project);
+    PrepareProject(project, forms);
   } catch (const Error& e) {
     Messages().Show(e.what());
     if (!context.workspace.empty()) RemoveWorkspace(context.workspace);
@@ -68,9 +68,9 @@ class WorkspaceExitGuard {
 // The show modes catch the termination signals from before the unpacking: a
 // screensaver host may end the show at once, and the workspace must still go.
 template <typename HandOver>
-int RunShowWithWorkspace(TKVCProject& project, HandOver hand_over) {
+int RunShowWithWorkspace(TKVCProject& project, TKVForms& forms, HandOver hand_over) {
   const TerminationSignals termination;
-  return RunWithWorkspace(project, [&hand_over](TKVCProject& p, const ModeContext& context) {
+  return RunWithWorkspace(project, forms, [&hand_over](TKVCProject& p, const ModeContext& context) {
     const WorkspaceExitGuard guard(context.workspace);
     return TerminationSignals::Raised() ? 0 : hand_over(p, context);
   });
@@ -78,21 +78,35 @@ int RunShowWithWorkspace(TKVCProject& project, HandOver hand_over) {
 
 }  // namespace
 
-std::string PrepareProject(TKVCProject& project) { return UnpackPayload(project, OwnFile()); }
+std::string PrepareProject(TKVCProject& project, TKVForms& forms) {
+  std::string workspace = UnpackPayload(project, OwnFile());
+  try {
+    forms.LoadFromFile(project.UI.UIFile);
+  } catch (const Error& e) {
+    WriteToStderr(e.what());
+  }
+  return workspace;
+}
 
-int RunShowMode(TKVCProject& project) { return RunShowWithWorkspace(project, HandOverShow); }
+int RunShowMode(TKVCProject& project, TKVForms& forms) {
+  return RunShowWithWorkspace(project, forms, HandOverShow);
+}
 
-int RunConfigMode(TKVCProject& project) { return RunWithWorkspace(project, HandOverConfiguration); }
+int RunConfigMode(TKVCProject& project, TKVForms& forms) {
+  return RunWithWorkspace(project, forms, [&forms](TKVCProject& p, const ModeContext& context) {
+    return HandOverConfiguration(p, forms, context);
+  });
+}
 
-int RunHostWindowMode(TKVCProject& project, uint64_t window) {
-  return RunShowWithWorkspace(project, [window](TKVCProject& p, const ModeContext& context) {
+int RunHostWindowMode(TKVCProject& project, TKVForms& forms, uint64_t window) {
+  return RunShowWithWorkspace(project, forms, [window](TKVCProject& p, const ModeContext& context) {
     return HandOverShowInWindow(p, context, window);
   });
 }
 
-int RunPreviewMode(TKVCProject& project, const std::string& handle_argument) {
+int RunPreviewMode(TKVCProject& project, TKVForms& forms, const std::string& handle_argument) {
   try {
-    PrepareProject(project);
+    PrepareProject(project, forms);
   } catch (const Error& e) {
     WriteToStderr(e.what());
     return 1;
