@@ -339,7 +339,7 @@ class Builder {
         if (Is(*p, "Default")) {
           button->setDefault(BooleanValue(*p));
         } else if (SameText(Head(p->name), "Glyph") && p->value.kind == FormValue::Kind::Binary) {
-          glyph = DecodeBitmapProperty(*p);
+          glyph = DecodePictureProperty(*p);
         } else if (Is(*p, "NumGlyphs")) {
           glyphs = std::clamp(IntegerValue(*p), 1, 4);
         }
