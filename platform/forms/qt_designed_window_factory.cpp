@@ -272,6 +272,8 @@ class Builder {
           label->setWordWrap(BooleanValue(*p));
         } else if (Is(*p, "Transparent")) {
           label->setAutoFillBackground(!BooleanValue(*p));
+        } else if (Is(*p, "ShowAccelChar") && !BooleanValue(*p)) {
+          label->setText(caption);
         }
       }
       label->setAlignment(horizontal | vertical);
@@ -428,6 +430,8 @@ class Builder {
           panel->SetBorderWidth(IntegerValue(*p));
         } else if (Is(*p, "Alignment")) {
           panel->SetAlignment(HorizontalAlignmentOf(*p));
+        } else if (Is(*p, "ShowCaption") && !BooleanValue(*p)) {
+          panel->SetCaption({});
         }
       }
       set_click = [panel](std::function<void()> h) { panel->SetOnClick(std::move(h)); };

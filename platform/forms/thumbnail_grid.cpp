@@ -265,12 +265,13 @@ void ThumbnailGrid::mousePressEvent(QMouseEvent* event) {
   int32_t column = 0;
   int32_t row = 0;
   if (!CellAt(event->position().toPoint(), column, row)) return;
-  if (event->button() == Qt::LeftButton && show_check_box_ && hand_cursor_) {
+  // Only the left button checks and selects.
+  if (event->button() != Qt::LeftButton) return;
+  if (show_check_box_ && hand_cursor_) {
     const int32_t item = ItemOfCell(column, row, layout_.columnCount);
     if (ItemEnabled(item)) SetChecked(item, !Checked(item));
   }
   SelectCell(column, row);
-  viewport()->update();
 }
 
 void ThumbnailGrid::SelectCell(int32_t column, int32_t row) {
