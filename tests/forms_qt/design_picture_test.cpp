@@ -1,4 +1,5 @@
-// Metafile pictures in form texts drawn through the Qt renderer.
+// Pictures of form texts as the widgets draw them: icons with their
+// transparency, metafiles through the Qt renderer.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -71,6 +72,42 @@ std::vector<uint8_t> Emf() {
   header.U32(0).U32(0).U32(0).I32(1024).I32(768).I32(271).I32(203);
   header.data.insert(header.data.end(), records.data.begin(), records.data.end());
   return header.data;
+}
+
+// A 4 x 4 32-bit icon: the left half opaque red, the right half transparent.
+std::vector<uint8_t> Icon() {
+  Bytes file;
+  file.U16(0).U16(1).U16(1);
+  const uint32_t image_size = 40 + 4 * 4 * 4 + 4 * 4;
+  file.data.insert(file.data.end(), {4, 4, 0, 0});
+  file.U16(1).U16(32).U32(image_size).U32(22);
+  file.U32(40).I32(4).I32(8).U16(1).U16(32).U32(0).U32(0).I32(0).I32(0).U32(0).U32(0);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) file.U32(x < 2 ? 0xFFFF0000u : 0x00000000u);
+  }
+  for (int y = 0; y < 4; ++y) file.U32(0);  // AND mask rows (32-bit aligned): all drawn
+  return file.data;
+}
+
+TEST(DesignPicture, IconsKeepTheirTransparencyBitmapsLoseTheirCornerColour) {
+  const DesignPicture icon = DecodePictureProperty(PictureProperty(Icon()));
+  ASSERT_EQ(icon.image.size(), QSize(4, 4));
+  EXPECT_FALSE(icon.bitmap);
+  EXPECT_EQ(qAlpha(icon.image.pixel(0, 0)), 255);
+  EXPECT_EQ(icon.image.pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(qAlpha(icon.image.pixel(3, 0)), 0);
+  EXPECT_EQ(WithTransparency(icon), icon.image);
+
+  DesignPicture bitmap;
+  bitmap.bitmap = true;
+  bitmap.image = QImage(3, 2, QImage::Format_ARGB32_Premultiplied);
+  bitmap.image.fill(QColor(0, 0, 255));
+  bitmap.image.setPixel(0, 1, qRgb(255, 0, 255));
+  bitmap.image.setPixel(2, 0, qRgb(255, 0, 255));
+  const QImage shown = WithTransparency(bitmap);
+  EXPECT_EQ(qAlpha(shown.pixel(0, 1)), 0);
+  EXPECT_EQ(qAlpha(shown.pixel(2, 0)), 0);
+  EXPECT_EQ(qAlpha(shown.pixel(1, 1)), 255);
 }
 
 TEST(MetafilePicture, WindowsMetafileDrawsItsShapes) {
