@@ -235,9 +235,8 @@ TEST(FormPictureTest, DamagedValuesAreErrors) {
       EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
     }
   }
-  // Pixel data cut short: the header is sound, the decoding fails.
-  EXPECT_NO_THROW(ProbeFormPicture(cut));
-  EXPECT_THROW(DecodeFormPicture(cut), Error);
+  // Rows missing from an uncompressed bitmap show in its header already.
+  EXPECT_THROW(ProbeFormPicture(cut), Error);
 }
 
 }  // namespace
