@@ -1,9 +1,8 @@
 // TAnimEngine::Step on a 1920 x 1080 scene whose four areas cover half the
-// picture, with and without 1000 flakes or drops. Counters: the ratio of the
-// fastest and of the median step to the fastest memcpy of one frame (the
-// machine is shared, so the fastest shows the cost without preemption), the
-// engine's peak memory (heap plus its pictures, which come from the large
-// block allocator), allocations inside Step.
+// picture, with and without 1000 flakes or drops, each step timed next to a
+// memcpy of one frame (bench/common). Counters: x_ref (the step over the
+// memcpy), the engine's peak memory in MiB (heap plus its pictures, which come
+// from the large block allocator), allocations inside Step.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "bench/common/interleaved_ratio.h"
 #include "render/anim_engine.h"
 #include "scene/area_colors.h"
 
@@ -82,27 +82,11 @@ void BuildScene(kv::TProject& scene, int32_t weatherKind) {
   scene.Weather = {weatherKind, 1000, 10, 70, 10, weatherKind == 1 ? 9 : 6};
 }
 
-double MemcpyFrameSeconds() {
-  std::vector<uint32_t> a(static_cast<size_t>(kW) * kH, 1), b(a.size());
-  benchmark::DoNotOptimize(a.data());
-  double best = 1e9;
-  for (int round = 0; round < 20; ++round) {
-    const auto t0 = std::chrono::steady_clock::now();
-    std::memcpy(b.data(), a.data(), a.size() * sizeof(uint32_t));
-    benchmark::ClobberMemory();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return best;
-}
-
 void BM_Step(benchmark::State& state) {
   const int32_t weatherKind = static_cast<int32_t>(state.range(0));
-  const double memcpySeconds = MemcpyFrameSeconds();
   kv::TProject scene;
   BuildScene(scene, weatherKind);
   kv::ManualClock clock(1000);
-  std::vector<double> seconds;
-  seconds.reserve(1 << 16);
   const int64_t before = g_live.load();
   g_peak = before;
   kv::TAnimEngine engine(clock);
@@ -113,30 +97,30 @@ void BM_Step(benchmark::State& state) {
   clock.Advance(33);
   engine.Step();
   int64_t allocationsInStep = 0;
+  kv::bench::InterleavedRatio ratio(engine.Frame().ByteSize());
   for (auto _ : state) {
     clock.Advance(33);
     const int64_t allocations = g_allocations.load();
-    const auto t0 = std::chrono::steady_clock::now();
-    engine.Step();
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(ratio.Time([&] { engine.Step(); }));
     allocationsInStep += g_allocations.load() - allocations;
     benchmark::DoNotOptimize(engine.CurrentFrame().Bits());
-    if (seconds.size() < seconds.capacity()) seconds.push_back(elapsed);
   }
   const int64_t heapPeak = g_peak.load() - before;
   const size_t frameBytes = engine.Frame().ByteSize();
   const size_t pictureBytes =
       frameBytes * (1 + (engine.Reflecting() ? 1 : 0) + (engine.WeatherOn() ? 1 : 0));
-  std::sort(seconds.begin(), seconds.end());
-  const double fastest = seconds.empty() ? 0 : seconds.front();
-  const double median = seconds.empty() ? 0 : seconds[seconds.size() / 2];
-  state.counters["ratio_to_memcpy"] = fastest / memcpySeconds;
-  state.counters["median_ratio"] = median / memcpySeconds;
-  state.counters["memcpy_us"] = memcpySeconds * 1e6;
+  ratio.Report(state);
   state.counters["allocs_in_step"] = static_cast<double>(allocationsInStep);
-  state.counters["engine_peak_MB"] =
+  state.counters["engine_peak_MiB"] =
       static_cast<double>(heapPeak + static_cast<int64_t>(pictureBytes)) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_Step)->Arg(0)->Arg(1)->Arg(2)->ArgName("weather")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Step)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("weather")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", kv::bench::Least);
 
 }  // namespace
