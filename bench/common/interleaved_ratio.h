@@ -193,6 +193,8 @@ inline int RunWithRatioTable(int argc, char** argv, const std::string& reference
 
 // The per-repetition minimum among the aggregates, next to the library's
 // mean, median and standard deviation.
-inline double Least(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+inline double Least(const std::vector<double>& v) {
+  return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
 
 }  // namespace kv::bench

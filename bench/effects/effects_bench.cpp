@@ -69,9 +69,11 @@ void BM_FadeVsNativeBlend(benchmark::State& state) {
   Bitmap32 reference = OldPicture();
   const auto pixels = static_cast<size_t>(kW) * kH;
   bench::InterleavedRatio ratio(
-      [&] { bench::NativeBlend(reference.Bits(), NewPicture().Bits(), pixels, 128); }, bench::RatioClock::kThreadCpu);
+      [&] { bench::NativeBlend(reference.Bits(), NewPicture().Bits(), pixels, 128); },
+      bench::RatioClock::kThreadCpu);
   for (auto _ : state) {
-    state.SetIterationTime(ratio.Time([&] { Effects()[1].Proc(work, NewPicture(), kW, kH, e.X, e.Y, kProgress); }));
+    state.SetIterationTime(
+        ratio.Time([&] { Effects()[1].Proc(work, NewPicture(), kW, kH, e.X, e.Y, kProgress); }));
   }
   ratio.Report(state);
   state.SetLabel("Fade / native C blend");
@@ -85,9 +87,9 @@ BENCHMARK(BM_FadeVsNativeBlend)
 }  // namespace kv
 
 int main(int argc, char** argv) {
-  return kv::bench::RunWithRatioTable(argc, argv, "a memcpy of one 1920x1080 frame (BM_FadeVsNativeBlend: native blend)",
-                                      [](const std::string& name, const std::string&) {
-                                        return name.rfind("BM_FadeVsNativeBlend", 0) == 0 ? kv::kFadeTarget
-                                                                                          : kv::kStepTarget;
-                                      });
+  return kv::bench::RunWithRatioTable(
+      argc, argv, "a memcpy of one 1920x1080 frame (BM_FadeVsNativeBlend: native blend)",
+      [](const std::string& name, const std::string&) {
+        return name.rfind("BM_FadeVsNativeBlend", 0) == 0 ? kv::kFadeTarget : kv::kStepTarget;
+      });
 }

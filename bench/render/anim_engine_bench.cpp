@@ -4,13 +4,13 @@
 // memcpy), the engine's peak memory in MiB (heap plus its pictures, which come
 // from the large block allocator), allocations inside Step.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 #include <new>
 #include <vector>
 
@@ -56,7 +56,8 @@ void BuildScene(kv::TProject& scene, int32_t weatherKind) {
   scene.Background.SetSize(kW, kH);
   for (int32_t y = 0; y < kH; ++y) {
     uint32_t* row = scene.Background.Row(y);
-    for (int32_t x = 0; x < kW; ++x) row[x] = 0xFF000000u | static_cast<uint32_t>((x * 7 + y * 13) & 0xFFFFFF);
+    for (int32_t x = 0; x < kW; ++x)
+      row[x] = 0xFF000000u | static_cast<uint32_t>((x * 7 + y * 13) & 0xFFFFFF);
   }
   scene.AreaMask.SetSize(kW, kH, 0);
   for (int32_t y = kH / 2; y < kH; ++y) {
@@ -107,8 +108,7 @@ void BM_Step(benchmark::State& state) {
   }
   const int64_t heapPeak = g_peak.load() - before;
   const size_t frameBytes = engine.Frame().ByteSize();
-  const size_t pictureBytes =
-      frameBytes * (1 + (engine.Reflecting() ? 1 : 0) + (engine.WeatherOn() ? 1 : 0));
+  const size_t pictureBytes = frameBytes * (1 + (engine.Reflecting() ? 1 : 0) + (engine.WeatherOn() ? 1 : 0));
   ratio.Report(state);
   state.counters["allocs_in_step"] = static_cast<double>(allocationsInStep);
   state.counters["engine_peak_MiB"] =

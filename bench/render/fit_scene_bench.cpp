@@ -41,7 +41,10 @@ void BM_FitScene1080p(benchmark::State& state) {
   }
   ratio.Report(state);
 }
-BENCHMARK(BM_FitScene1080p)->UseManualTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::Least);
+BENCHMARK(BM_FitScene1080p)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", bench::Least);
 
 // The bilinear resize of the background alone, into a frame allocated and
 // touched before.
