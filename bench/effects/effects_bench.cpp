@@ -12,6 +12,7 @@
 #include "base/random.h"
 #include "bench/common/interleaved_ratio.h"
 #include "bench/effects/native_blend.h"
+#include "render/simd_level.h"
 #include "saver/effects/effect.h"
 
 namespace kv {
@@ -57,6 +58,27 @@ void BM_EffectStep(benchmark::State& state) {
 }
 BENCHMARK(BM_EffectStep)
     ->DenseRange(1, kEffectCount)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", bench::Least);
+
+// The steps of the effects built on dispatched kernels at each SIMD level
+// (0 baseline, 1 AVX2, 2 AVX-512); --benchmark_enable_random_interleaving
+// mixes the levels' repetitions.
+void BM_EffectStepAtLevel(benchmark::State& state) {
+  const auto level = static_cast<SimdLevel>(state.range(1));
+  if (level > SupportedSimdLevel()) {
+    state.SkipWithError("this CPU lacks the level");
+    return;
+  }
+  const SimdLevel active = ActiveSimdLevel();
+  SetSimdLevel(level);
+  BM_EffectStep(state);
+  SetSimdLevel(active);
+}
+BENCHMARK(BM_EffectStepAtLevel)
+    ->ArgsProduct({{1, 2, 3, 132, 168, 169}, {0, 1, 2}})
+    ->ArgNames({"effect", "simd"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", bench::Least);

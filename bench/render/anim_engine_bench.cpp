@@ -17,6 +17,7 @@
 #include "base/clock.h"
 #include "bench/common/interleaved_ratio.h"
 #include "render/anim_engine.h"
+#include "render/simd_level.h"
 #include "scene/area_colors.h"
 
 namespace {
@@ -83,8 +84,16 @@ void BuildScene(kv::TProject& scene, int32_t weatherKind) {
   scene.Weather = {weatherKind, 1000, 10, 70, 10, weatherKind == 1 ? 9 : 6};
 }
 
+// Args: weather kind, SIMD level (0 baseline, 1 AVX2, 2 AVX-512).
 void BM_Step(benchmark::State& state) {
   const int32_t weatherKind = static_cast<int32_t>(state.range(0));
+  const auto level = static_cast<kv::SimdLevel>(state.range(1));
+  if (level > kv::SupportedSimdLevel()) {
+    state.SkipWithError("this CPU lacks the level");
+    return;
+  }
+  const kv::SimdLevel active = kv::ActiveSimdLevel();
+  kv::SetSimdLevel(level);
   kv::TProject scene;
   BuildScene(scene, weatherKind);
   kv::ManualClock clock(1000);
@@ -110,15 +119,14 @@ void BM_Step(benchmark::State& state) {
   const size_t frameBytes = engine.Frame().ByteSize();
   const size_t pictureBytes = frameBytes * (1 + (engine.Reflecting() ? 1 : 0) + (engine.WeatherOn() ? 1 : 0));
   ratio.Report(state);
+  kv::SetSimdLevel(active);
   state.counters["allocs_in_step"] = static_cast<double>(allocationsInStep);
   state.counters["engine_peak_MiB"] =
       static_cast<double>(heapPeak + static_cast<int64_t>(pictureBytes)) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_Step)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->ArgName("weather")
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->ArgNames({"weather", "simd"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", kv::bench::Least);
