@@ -171,12 +171,6 @@ void SolidRange(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t
     if constexpr (kCopy) std::memcpy(p.copy + at + x0, p.src + from + x0, bytes);
     return;
   }
-  if (static_cast<int64_t>(wave.maxJitter) - wave.minJitter < kMaxJitterCopies) {
-    // One masked row copy per jitter value vectorises; the area tests it
-    // repeats hold here.
-    for (int32_t r = wave.minJitter; r <= wave.maxJitter; ++r) ShiftedRow<kCopy, true>(p, wave, y, r, x0, x1);
-    return;
-  }
   const ptrdiff_t from = at + static_cast<ptrdiff_t>(wave.shiftY) * w + static_cast<ptrdiff_t>(wave.shiftX);
   JitteredCopy<kCopy>(wave.jitter + x0, p.src + from + x0, p.dst + at + x0,
                       kCopy ? p.copy + at + x0 : nullptr, w, x1 - x0);
