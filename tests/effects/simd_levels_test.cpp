@@ -48,7 +48,9 @@ TEST(SimdLevels, DispatchedEffectsMatchBaseline) {
   const int32_t effects[] = {1, 2, 3, 127, 132, 133, 168, 169};
   const std::pair<int32_t, int32_t> sizes[] = {{1, 1}, {7, 3}, {33, 17}, {67, 41}, {129, 5}, {17, 90}};
   const int32_t progress[] = {0, 1, 37, 45, 50, 63, 99, 100};
-  for (const auto& [w, h] : sizes) {
+  for (const auto& size : sizes) {
+    const int32_t w = size.first;
+    const int32_t h = size.second;
     const Bitmap32 old = Noise(w, h, rng);
     const Bitmap32 image = Noise(w, h, rng);
     for (int32_t n : effects) {

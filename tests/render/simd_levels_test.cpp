@@ -57,7 +57,9 @@ TEST(SimdLevel, SmoothResizeMatchesBaselineOnOddSizes) {
       {{1, 1}, {9, 5}},     {{2, 3}, {17, 11}},   {{37, 23}, {101, 67}}, {{101, 67}, {37, 23}},
       {{64, 48}, {123, 9}}, {{5, 200}, {300, 3}}, {{255, 1}, {7, 31}},  {{33, 17}, {33, 17}},
   };
-  for (const auto& [from, to] : sizes) {
+  for (const auto& fromTo : sizes) {
+    const auto from = fromTo[0];
+    const auto to = fromTo[1];
     const Bitmap32 source = Noise(from.first, from.second, rng);
     ExpectSameOnEveryLevel([&] {
       Bitmap32 target(to.first, to.second);
