@@ -148,7 +148,7 @@ class RatioTable : public benchmark::ConsoleReporter {
     }
     std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.median < b.median; });
     std::printf("\nRatios to %s, per repetition (each the median of its iterations):\n", reference_.c_str());
-    std::printf("%-28s %-40s %8s %8s %8s %s\n", "benchmark", "label", "min", "median", "ref_ms", "target");
+    std::printf("%-40s %-36s %8s %8s %8s %s\n", "benchmark", "label", "min", "median", "ref_ms", "target");
     int missed = 0;
     for (const Line& l : lines) {
       std::string verdict;
@@ -159,7 +159,7 @@ class RatioTable : public benchmark::ConsoleReporter {
         std::snprintf(buffer, sizeof buffer, "%.2f %s", l.target, met ? "met" : "MISSED");
         verdict = buffer;
       }
-      std::printf("%-28s %-40s %8.3f %8.3f %8.3f %s\n", l.name.c_str(), l.label.c_str(), l.min, l.median,
+      std::printf("%-40s %-36s %8.3f %8.3f %8.3f %s\n", l.name.c_str(), l.label.c_str(), l.min, l.median,
                   l.reference_ms, verdict.c_str());
     }
     if (target_) std::printf("%d of %zu miss their target (median)\n", missed, lines.size());
