@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "base/error.h"
+#include "base/ini_file.h"
 #include "base/message_box.h"
 #include "base/text.h"
 #include "config/form_object.h"
@@ -79,11 +80,10 @@ void TfmKVConfigWindow::FormShow() {
   const ProgramStart& start = session_.start;
   const bool apply = PreferencesApply(start.program, start.first_argument);
   currentIndex_ = 0;
-  if (apply) {
-    // "Index" holds the author's position of the picture; find it in this
-    // window's order.
+  // "Index" holds the author's position of the picture; find it in this
+  // window's order. Without one the window's first picture is selected.
+  if (apply && IniFile::Load(PreferencesPath(start.program)).Value("Setting", "Index"))
     currentIndex_ = std::max(0, WindowPositionOf(indexMap_, ReadSelectedIndex(start)));
-  }
   const std::vector<std::string> unchecked = apply ? ReadUncheckedPictures(start) : std::vector<std::string>{};
   std::vector<std::string> files;
   for (const std::string& name : session_.project.FileList.Names) files.push_back(ResolvePicture(name));
