@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
 
   int code = 0;
   if (mode == kv::RunMode::kShow) code = kv::RunShowMode(*project);
-  if (mode == kv::RunMode::kConfiguration) code = kv::RunConfigMode(*project);
+  if (mode == kv::RunMode::kConfiguration) code = kv::RunConfigMode(*project, first);
   if (mode == kv::RunMode::kPreview) code = kv::RunPreviewMode(*project, handle);
   return code;
 }

@@ -11,6 +11,7 @@ namespace kv {
 struct ModeContext {
   std::string workspace;  // the workspace folder, ending in "/"
   std::string program;    // the program's own long path
+  std::string first_argument;  // the command line's first argument, as given
 };
 
 // Where the run modes hand over to the show, the configuration window and

@@ -29,8 +29,9 @@ std::string OwnFile() {
 
 // Show and configuration: unpack, hand over, then always remove the workspace.
 template <typename HandOver>
-int RunWithWorkspace(TKVCProject& project, HandOver hand_over) {
+int RunWithWorkspace(TKVCProject& project, HandOver hand_over, const std::string& first_argument = {}) {
   ModeContext context;
+  context.first_argument = first_argument;
   try {
     context.program = OwnFile();
     context.workspace = WorkspacePath(context.program);
@@ -82,7 +83,9 @@ std::string PrepareProject(TKVCProject& project) { return UnpackPayload(project,
 
 int RunShowMode(TKVCProject& project) { return RunShowWithWorkspace(project, HandOverShow); }
 
-int RunConfigMode(TKVCProject& project) { return RunWithWorkspace(project, HandOverConfiguration); }
+int RunConfigMode(TKVCProject& project, const std::string& first_argument) {
+  return RunWithWorkspace(project, HandOverConfiguration, first_argument);
+}
 
 int RunHostWindowMode(TKVCProject& project, uint64_t window) {
   return RunShowWithWorkspace(project, [window](TKVCProject& p, const ModeContext& context) {

@@ -13,7 +13,8 @@ std::string PrepareProject(TKVCProject& project);
 
 // Each returns the process exit code.
 int RunShowMode(TKVCProject& project);
-int RunConfigMode(TKVCProject& project);
+// `first_argument` as given (the preferences apply with "/C").
+int RunConfigMode(TKVCProject& project, const std::string& first_argument);
 // The show inside a host's X11 window (the xscreensaver convention; 0 is the
 // root window); unpacks and removes the workspace like the show mode.
 int RunHostWindowMode(TKVCProject& project, uint64_t window);

@@ -7,6 +7,7 @@
 #include "base/ini_file.h"
 #include "base/message_box.h"
 #include "base/text.h"
+#include "config/controls/window_frame_rules.h"
 #include "config/form_object.h"
 #include "image/picture_loader.h"
 #include "package/case_lookup.h"
@@ -54,15 +55,8 @@ Bitmap32 WallpaperPicture(const std::string& file) {
 }  // namespace
 
 WindowFrame FrameOf(const DesignedWindow& window) {
-  WindowFrame frame;
-  frame.border = window.NoFrame()    ? WindowFrame::Border::None
-                 : window.Sizeable() ? WindowFrame::Border::Sizeable
-                                     : WindowFrame::Border::Single;
-  frame.systemMenu = window.ShowButtons();
-  frame.maximizeButton = window.MaximizeButton();
-  frame.minimizeButton = window.MinimizeButton();
-  frame.maximized = window.MaximizeOnShow();
-  return frame;
+  return ResolveWindowFrame({window.NoFrame(), window.Sizeable(), window.ShowButtons(), window.MaximizeButton(),
+                             window.MinimizeButton(), window.MaximizeOnShow()});
 }
 
 TfmKVConfigWindow::TfmKVConfigWindow(ConfigSession& session, std::unique_ptr<DesignedWindow> window,

@@ -51,13 +51,10 @@ TEST_F(KvsaverTest, RuntimeImageHoldsNoMarker) {
 }
 
 TEST_F(KvsaverTest, ShowAndConfigurationUnpackAndRemoveTheWorkspace) {
-  // Without a display the show reports that and ends with 1.
-  for (const char* args : {"/S", "-s", "S"}) {
+  // Without a display the show and the configuration window report that
+  // and end with 1.
+  for (const char* args : {"/S", "-s", "S", "/C", "/c:4711", "c", ""}) {
     EXPECT_EQ(Run(saver_, args), 1) << args;
-    EXPECT_TRUE(Listing(dir_ / "run").empty()) << args;
-  }
-  for (const char* args : {"/C", "/c:4711", "c", ""}) {
-    EXPECT_EQ(Run(saver_, args), 0) << args;
     EXPECT_TRUE(Listing(dir_ / "run").empty()) << args;
   }
 }
