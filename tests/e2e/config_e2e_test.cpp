@@ -228,6 +228,24 @@ TEST_F(ConfigWindow, StartedWithoutScrOrSlashCNothingIsReadOrWritten) {
   EXPECT_FALSE(fs::exists(fixture_.Folder() + "/E2E.ini"));
 }
 
+TEST_F(ConfigWindow, AMissingMainWindowOrADamagedFormFileIsShownAndEndsWithOne) {
+  const std::string project = fixture_.Folder() + "/project";
+  const char* kvtool = std::getenv("KV_BUILD_DIR");
+  for (const char* form : {"1\r\n1\r\nobject About: TForm\r\n0\r\n0\r\n", "two\r\n"}) {
+    { std::ofstream(project + "/KVGUI.wui", std::ios::binary) << form; }
+    const std::string pack = std::string(kvtool ? kvtool : ".") + "/tools/kvtool/kvtool pack " + project + " -o " +
+                             fixture_.Screensaver() + " > /dev/null";
+    ASSERT_EQ(std::system(pack.c_str()), 0);
+    pid_ = fixture_.Start({"/C"});
+    // The message box (titled with the application's blank title) says why.
+    ASSERT_TRUE(FindWindow(" ", 15000)) << form;
+    EXPECT_FALSE(FindWindow(kMainCaption, 100));
+    PressKey("Return");
+    EXPECT_EQ(fixture_.WaitExit(pid_, 10000), 1) << form;
+    EXPECT_FALSE(fs::exists(fixture_.Workspace()));
+  }
+}
+
 TEST_F(ConfigWindow, SigtermEndsItAndRemovesTheWorkspace) {
   const WindowPlace w = Open();
   ClickIn(w, kSettings.x, kSettings.y);
