@@ -47,16 +47,13 @@ int HandOverShowInWindow(TKVCProject& project, const ModeContext& context, uint6
   return RunShowInX11Window(project, static_cast<unsigned long>(window), context.workspace, context.program);
 }
 
-int HandOverConfiguration(TKVCProject& project, const ModeContext& context) {
+int HandOverConfiguration(TKVCProject& project, TKVForms& forms, const ModeContext& context) {
   const auto application = StartApplication();
   if (!application) return 1;
-  TKVForms forms;
-  try {
-    forms.LoadFromFile(project.UI.UIFile);
-  } catch (const Error& e) {
+  if (!context.forms_error.empty()) {
     QtMessageBox boxes;
     boxes.ShowError("The configuration window cannot be opened: the form file " + project.UI.UIFile +
-                    " did not load: " + e.what());
+                    " did not load: " + context.forms_error);
     return 1;
   }
   QtDesignedWindowFactory windows;

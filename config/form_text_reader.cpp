@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "config/form_classes.h"
 #include "config/form_object.h"
+#include "config/form_picture.h"
 
 namespace kv {
 namespace {
@@ -241,6 +242,13 @@ class FormTextReader {
     if (!AcceptsValue(type, property.value.kind)) {
       FailAt(property.line,
              "Invalid value of property " + property.name + ": " + KindName(property.value.kind));
+    }
+    if (type == FormPropertyType::Picture) {
+      try {
+        ProbeFormPicture(property.value.bytes);
+      } catch (const Error& e) {
+        FailAt(property.line, "Invalid picture in property " + property.name + ": " + e.what());
+      }
     }
   }
 

@@ -73,6 +73,24 @@ TEST_F(KvsaverTest, PreviewWithoutAWindowEndsAndLeavesTheWorkspace) {
   EXPECT_TRUE(Exists(dir_ / "run/Sea/prev.jpg"));
 }
 
+TEST_F(KvsaverTest, AFormFileThatCannotBeLoadedIsReportedAndTheRunGoesOn) {
+  const std::string saver = dir_ / "Broken.scr";
+  testing::WriteFile(
+      saver, *testing::ReadFile(BuildDir() + "/app/kvsaver") +
+                 testing::Payload({"", "[Advance]\r\nPreviewFile=prev.jpg\r\n", ""}, {"prev.jpg"}, {"pic"},
+                                  "1\r\n1\r\nobject MainWindow: TForm\r\n2\r\n"));
+  ::chmod(saver.c_str(), 0755);
+  const std::string err = dir_ / "err.txt";
+  const std::string command = "env -u DISPLAY TMPDIR='" + dir_ / "tmp" + "' XDG_RUNTIME_DIR='" +
+                              dir_ / "run" + "' timeout 20 '" + saver + "' /p 0x7ffffff0 2>'" + err + "'";
+  std::system(command.c_str());
+  EXPECT_NE(testing::ReadFile(err).value_or("").find("The form definition file ends early"),
+            std::string::npos)
+      << testing::ReadFile(err).value_or("");
+  // The preview went on to wait for its window, with the workspace unpacked.
+  EXPECT_TRUE(Exists(dir_ / "run/Broken/prev.jpg"));
+}
+
 TEST_F(KvsaverTest, NoPayloadOrARefusedWorkspaceWritesNothing) {
   EXPECT_EQ(Run(BuildDir() + "/app/kvsaver", "/S"), 1);
   EXPECT_TRUE(Listing(dir_ / "run").empty());

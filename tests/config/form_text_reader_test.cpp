@@ -6,6 +6,8 @@
 #include "base/error.h"
 #include "config/form_classes.h"
 #include "config/form_object.h"
+#include "config/form_picture.h"
+#include "tests/config/picture_fixture.h"
 
 namespace kv {
 namespace {
@@ -95,6 +97,14 @@ const char kMainWindow[] =
     "        Text = 'Made by <CompanyName>.'#13#10#13#10'Visit <Website>'\r\n"
     "        TabOrder = 0\r\n"
     "      end\r\n"
+    "      object Logo: TImage\r\n"
+    "        Left = 8\r\n"
+    "        Top = 260\r\n"
+    "        Width = 64\r\n"
+    "        Height = 48\r\n"
+    "        Picture.Data = @LOGO@\r\n"
+    "        Stretch = True\r\n"
+    "      end\r\n"
     "      object Bevel1: TMyBevel\r\n"
     "        Left = 8\r\n"
     "        Top = 216\r\n"
@@ -126,6 +136,8 @@ const char kMainWindow[] =
     "      Top = 6\r\n"
     "      Width = 32\r\n"
     "      Height = 32\r\n"
+    "      ButtonUp.Data = @UP@\r\n"
+    "      ButtonOver.Data = @OVER@\r\n"
     "      ShowCaption = False\r\n"
     "      Transparent = True\r\n"
     "    end\r\n"
@@ -135,6 +147,7 @@ const char kMainWindow[] =
     "      Width = 90\r\n"
     "      Height = 28\r\n"
     "      Caption = '&Settings'\r\n"
+    "      Glyph.Data = @GLYPH@\r\n"
     "      NumGlyphs = 2\r\n"
     "      TabOrder = 0\r\n"
     "    end\r\n"
@@ -168,6 +181,28 @@ const char kMainWindow[] =
     "  end\r\n"
     "end\r\n";
 
+std::string ErrorOf(const std::string& text) {
+  try {
+    ReadFormText(text);
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+// The main window with its pictures: bitmaps and JPEG pictures made by code.
+std::string MainWindowText() {
+  std::string text = kMainWindow;
+  const auto put = [&text](const std::string& marker, const testing::Bytes& value) {
+    text.replace(text.find(marker), marker.size(), testing::HexValue(value));
+  };
+  put("@UP@", testing::PictureValue("TBitmap", testing::BmpFile(testing::Pattern(32, 32))));
+  put("@OVER@", testing::PictureValue("TJPEGImage", testing::JpegFile(testing::Pattern(32, 32))));
+  put("@GLYPH@", testing::PictureValue("", testing::BmpFile(testing::Pattern(36, 18))));
+  put("@LOGO@", testing::PictureValue("TJPEGImage", testing::JpegFile(testing::Pattern(64, 48))));
+  return text;
+}
+
 std::vector<std::string> ChildNames(const FormObject& object) {
   std::vector<std::string> names;
   for (const auto& child : object.children) names.push_back(child.name);
@@ -175,7 +210,7 @@ std::vector<std::string> ChildNames(const FormObject& object) {
 }
 
 TEST(FormTextReaderTest, ReadsADesignedMainWindow) {
-  const FormObject window = ReadFormText(kMainWindow);
+  const FormObject window = ReadFormText(MainWindowText());
   EXPECT_EQ(window.name, "MainWindow");
   EXPECT_EQ(window.className, "TfmKVConfigWindow");
   EXPECT_EQ(window.header, FormObject::Header::Object);
@@ -215,6 +250,37 @@ TEST(FormTextReaderTest, ReadsADesignedMainWindow) {
 
   EXPECT_EQ(ChildNames(window.children[1]),
             (std::vector<std::string>{"btnNext", "btnSettings", "btnClose", "cbMusic", "txtDuration"}));
+
+  const FormObject& next = window.children[1].children[0];
+  const FormPicture up = DecodeFormPicture(next.Find("ButtonUp.Data")->value.bytes);
+  EXPECT_TRUE(up.info.IsBitmap());
+  EXPECT_EQ(up.pixels, testing::Pattern(32, 32));
+  EXPECT_EQ(ProbeFormPicture(next.Find("ButtonOver.Data")->value.bytes).format, FormPictureFormat::Jpeg);
+  const FormPictureInfo glyph =
+      ProbeFormPicture(window.children[1].children[1].Find("Glyph.Data")->value.bytes);
+  EXPECT_EQ(glyph.graphicClass, "");
+  EXPECT_EQ(glyph.width, 36);
+  const FormObject& logo = pages.children[1].children[1];
+  EXPECT_EQ(logo.name, "Logo");
+  EXPECT_EQ(DecodeFormPicture(logo.Find("Picture.Data")->value.bytes).pixels.Width(), 64);
+  // The property after a picture over many lines knows its own line.
+  const auto hex_lines = static_cast<int32_t>((logo.Find("Picture.Data")->value.bytes.size() + 31) / 32);
+  EXPECT_EQ(logo.Find("Stretch")->line, logo.Find("Picture.Data")->line + hex_lines + 1);
+}
+
+TEST(FormTextReaderTest, APictureThatCannotBeReadIsAnErrorOfItsLine) {
+  testing::Bytes lying = testing::PictureValue("TBitmap", testing::BmpFile(testing::Pattern(4, 4)));
+  lying[8] = 0x7F;
+  const std::string bad = testing::HexValue(lying);
+  EXPECT_NE(ErrorOf("object W: TForm\r\n  object I: TImage\r\n    Picture.Data = " + bad + "\r\n  end\r\nend")
+                .find("Invalid picture in property Picture.Data: Picture: the size field (127 bytes) is "
+                      "larger than the data (118 bytes) (line 3)"),
+            std::string::npos);
+  EXPECT_NE(
+      ErrorOf(
+          "object W: TForm\r\n  object I: TMyButton\r\n    ButtonUp.Data = {0B5449636F6E00}\r\n  end\r\nend")
+          .find("Picture: unknown picture format (line 3)"),
+      std::string::npos);
 }
 
 // The value of `DesignSize = <value>` on a window, a property that takes any value.
@@ -408,15 +474,6 @@ TEST(FormTextReaderTest, ChecksPropertiesOfEachClass) {
       EXPECT_THROW(ReadFormText(text), Error) << c.class_name << " " << c.line;
     }
   }
-}
-
-std::string ErrorOf(const std::string& text) {
-  try {
-    ReadFormText(text);
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "no error";
 }
 
 TEST(FormTextReaderTest, ErrorsNameTheFaultAndItsLine) {
