@@ -11,6 +11,7 @@ packages=(
   libturbojpeg0-dev libgif-dev libpng-dev
   libx11-dev libxtst-dev
   xvfb xauth xdotool x11-utils imagemagick sox
+  fonts-wine
 )
 
 missing=()

@@ -15,11 +15,9 @@ struct DesignPicture {
   bool bitmap = false;
 };
 
-// A picture property's bytes: the graphic class name, then its data.
-// Throws kv::Error when the data cannot be decoded.
+// A picture property's bytes (an optional graphic class name and size, then
+// the picture file). Throws kv::Error when the data cannot be decoded.
 DesignPicture DecodePictureProperty(const FormProperty& property);
-// A bitmap property's bytes (Glyph.Data): size, then the bitmap file.
-DesignPicture DecodeBitmapProperty(const FormProperty& property);
 
 // The picture with its bottom-left colour made transparent (bitmaps only;
 // other pictures come back as they are).

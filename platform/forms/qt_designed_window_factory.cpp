@@ -15,13 +15,13 @@
 #include "config/controls/font_spec.h"
 #include "config/controls/property_values.h"
 #include "config/controls/window_frame_rules.h"
+#include "config/form_classes.h"
 #include "platform/forms/bevel_view.h"
 #include "platform/forms/design_fonts.h"
 #include "platform/forms/design_look.h"
 #include "platform/forms/design_picture.h"
 #include "platform/forms/designed_form_window.h"
 #include "platform/forms/dock_host.h"
-#include "platform/forms/form_class_names.h"
 #include "platform/forms/image_view.h"
 #include "platform/forms/label_view.h"
 #include "platform/forms/memo_view.h"
@@ -34,6 +34,8 @@
 
 namespace kv {
 namespace {
+
+bool IsWindowClass(std::string_view canonical) { return canonical == "TForm" || canonical == "TfmKVConfigWindow"; }
 
 QString ToQString(const std::string& cp1252) { return QString::fromStdString(Cp1252ToUtf8(cp1252)); }
 
@@ -233,7 +235,7 @@ class Builder {
   }
 
   void BuildControl(const FormObject& object, QWidget* container, const Inherited& inherited) {
-    const auto canonical = CanonicalClassName(object.className);
+    const auto canonical = CanonicalFormClass(object.className);
     if (!canonical) throw Error("Class " + object.className + " not found");
     if (IsWindowClass(*canonical)) throw Error("Class " + object.className + " cannot be placed in a window");
 
@@ -249,7 +251,7 @@ class Builder {
     auto* tabs = qobject_cast<QTabWidget*>(container);
     QWidget* widget = nullptr;
     std::function<void(std::function<void()>)> set_click;
-    const std::string& cls = *canonical;
+    const std::string cls(*canonical);
     const QString caption = ToQString(common.caption);
 
     if (cls == "TLabel") {
@@ -337,7 +339,7 @@ class Builder {
         if (Is(*p, "Default")) {
           button->setDefault(BooleanValue(*p));
         } else if (SameText(Head(p->name), "Glyph") && p->value.kind == FormValue::Kind::Binary) {
-          glyph = DecodeBitmapProperty(*p);
+          glyph = DecodePictureProperty(*p);
         } else if (Is(*p, "NumGlyphs")) {
           glyphs = std::clamp(IntegerValue(*p), 1, 4);
         }
@@ -625,7 +627,7 @@ class Builder {
 
 std::unique_ptr<DesignedWindow> QtDesignedWindowFactory::Create(const FormObject& form) {
   RegisterDesignFonts();
-  const auto canonical = CanonicalClassName(form.className);
+  const auto canonical = CanonicalFormClass(form.className);
   if (!canonical) throw Error("Class " + form.className + " not found");
   if (!IsWindowClass(*canonical)) throw Error("Class " + form.className + " is not a window");
 
