@@ -67,15 +67,20 @@ class WorkspaceExitGuard {
   WorkspaceExitGuard& operator=(const WorkspaceExitGuard&) = delete;
 };
 
-// The show modes catch the termination signals from before the unpacking: a
-// screensaver host may end the show at once, and the workspace must still go.
+// The show and configuration modes catch the termination signals from before
+// the unpacking: a screensaver host may end the show at once, and the
+// workspace must still go.
 template <typename HandOver>
-int RunShowWithWorkspace(TKVCProject& project, TKVForms& forms, HandOver hand_over) {
+int RunShowWithWorkspace(TKVCProject& project, TKVForms& forms, HandOver hand_over,
+                         const std::string& first_argument = {}) {
   const TerminationSignals termination;
-  return RunWithWorkspace(project, forms, [&hand_over](TKVCProject& p, const ModeContext& context) {
-    const WorkspaceExitGuard guard(context.workspace);
-    return TerminationSignals::Raised() ? 0 : hand_over(p, context);
-  });
+  return RunWithWorkspace(
+      project, forms,
+      [&hand_over](TKVCProject& p, const ModeContext& context) {
+        const WorkspaceExitGuard guard(context.workspace);
+        return TerminationSignals::Raised() ? 0 : hand_over(p, context);
+      },
+      first_argument);
 }
 
 }  // namespace
@@ -96,7 +101,7 @@ int RunShowMode(TKVCProject& project, TKVForms& forms) {
 }
 
 int RunConfigMode(TKVCProject& project, TKVForms& forms, const std::string& first_argument) {
-  return RunWithWorkspace(
+  return RunShowWithWorkspace(
       project, forms,
       [&forms](TKVCProject& p, const ModeContext& context) { return HandOverConfiguration(p, forms, context); },
       first_argument);
