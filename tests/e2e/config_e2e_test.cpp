@@ -203,6 +203,27 @@ TEST_F(ConfigWindow, WallpaperWritesTheScenesBackground) {
   EXPECT_EQ(CloseWindow(w), 0);
 }
 
+TEST_F(ConfigWindow, OpenUrlHandsTheSubstitutedAddressToTheDesktop) {
+  const std::string bin = fixture_.Folder() + "/bin";
+  fs::create_directory(bin);
+  const std::string log = fixture_.Folder() + "/opened.log";
+  {
+    std::ofstream script(bin + "/xdg-open");
+    script << "#!/bin/sh\necho \"$@\" >> '" << log << "'\n";
+  }
+  ::chmod((bin + "/xdg-open").c_str(), 0755);
+  const WindowPlace w = Open({"/C"}, {"PATH=" + bin + ":" + std::getenv("PATH")});
+  ClickIn(w, kWebSite.x, kWebSite.y);
+  ASSERT_TRUE(WaitFor(10000, [&] { return fs::exists(log); }));
+  SleepMs(200);
+  std::ifstream in(log);
+  std::string line;
+  std::getline(in, line);
+  // The apostrophe comes out doubled, as the substitution writes it.
+  EXPECT_EQ(line, "http://localhost/bob''s/about");
+  EXPECT_EQ(CloseWindow(w), 0);
+}
+
 TEST_F(ConfigWindow, StartedWithoutScrOrSlashCNothingIsReadOrWritten) {
   const std::string exe = fixture_.Folder() + "/saver.exe";
   fs::copy_file(fixture_.Screensaver(), exe);

@@ -62,6 +62,7 @@ std::string MainWindowText() {
   text += Panel("pnlWallpaper", 390, 300, 1, "clSilver", "Wallpaper");
   text += Panel("pnlAbout", 480, 300, 1, "clSilver", "About");
   text += Panel("pnlClose", 300, 340, 1, "clSilver", "Close");
+  text += Panel("pnlSite", 480, 340, 1, "clSilver", "Web site");
   text +=
       "  object btnIgnored: TButton\r\n"
       "    Left = 390\r\n    Top = 340\r\n    Width = 80\r\n    Height = 30\r\n    Tag = 1\r\n"
@@ -132,7 +133,7 @@ void WriteConfigProject(const std::string& folder) {
   Write(folder + "/green.jpg", std::string(jpeg.begin(), jpeg.end()));
   Write(folder + "/project.ini",
         "[FileList]\r\nred.bmp=0\r\nscene.kvp=1\r\nblue.bmp=1\r\ngreen.jpg=1\r\n"
-        "[General]\r\nProductName=E2E\r\nWebsite=http://localhost/\r\n"
+        "[General]\r\nProductName=E2E\r\nWebsite=http://localhost/bob's\r\n"
         "[Default]\r\nStretch=1\r\nProportional=0\r\nSound=0\r\nRandom=1\r\nDuration=600\r\n"
         "Transition=0\r\nShowImageMode=0\r\nDirectX=0\r\nDirectXQuality=1\r\n"
         "[Advance]\r\nMusicFile=\r\nPreviewFile=preview.bmp\r\n");
@@ -146,8 +147,9 @@ void WriteConfigProject(const std::string& folder) {
                         {"pnlWallpaper", "9"},
                         {"pnlAbout", "1"},
                         {"pnlClose", "6"},
-                        {"btnIgnored", "6"}},
-                       {"", "", "", "", "", " About ", "", ""}) +
+                        {"btnIgnored", "6"},
+                        {"pnlSite", "0"}},
+                       {"", "", "", "", "", " About ", "", "", "<Website>/about"}) +
             Definition(AboutText(), {{"pnlOK", "6"}}, {""}));
 }
 

@@ -38,6 +38,7 @@ inline constexpr Spot kWallpaper = {430, 315};
 inline constexpr Spot kAbout = {520, 315};
 inline constexpr Spot kClose = {340, 355};
 inline constexpr Spot kIgnoredButton = {430, 355};  // a TButton keyed to "Close window"
+inline constexpr Spot kWebSite = {520, 355};        // "Open URL" on "<Website>/about"
 inline constexpr Spot kAboutOk = {240, 115};        // in the About window
 // The grid: at (10, 10), pictures 64 x 48, cells 84 x 98 with titles.
 inline constexpr Spot kGridOrigin = {10, 10};
