@@ -82,7 +82,8 @@ void TfmKVConfigWindow::FormShow() {
   std::vector<std::string> files;
   for (const std::string& name : session_.project.FileList.Names) files.push_back(ResolvePicture(name));
 
-  bool previewFailed = false;
+  // A grid's selection shows the picture in every preview already.
+  previewsShown_ = false;
   for (DesignedControl* control : window_->Controls()) {
     const std::string className = control->ClassName();
     if (SameText(className, "TEdit")) control->MakeEditable();
@@ -99,14 +100,7 @@ void TfmKVConfigWindow::FormShow() {
       grid->Repaint();
       if (PictureCount() > 0) grid->SelectItem(currentIndex_);
     }
-    if (PreviewView* preview = control->AsPreview(); preview && PictureCount() > 0) {
-      try {
-        preview->ShowFile(files[static_cast<size_t>(currentIndex_)]);
-      } catch (const Error& e) {
-        if (!previewFailed) Messages().ShowError(e.what());
-        previewFailed = true;
-      }
-    }
+    if (control->AsPreview() && !previewsShown_) ShowInPreviews();
     if (!SameText(className, "TTabSheet")) control->SetVisible((control->Tag() & 1) != 0);
   }
 }
@@ -138,6 +132,7 @@ void TfmKVConfigWindow::SelectPicture(int32_t position) {
 
 void TfmKVConfigWindow::ShowInPreviews() {
   if (PictureCount() == 0) return;
+  previewsShown_ = true;
   const std::string file = ResolvePicture(session_.project.FileList.Names[static_cast<size_t>(currentIndex_)]);
   for (DesignedControl* control : window_->Controls()) {
     PreviewView* preview = control->AsPreview();

@@ -58,6 +58,7 @@ class TfmKVConfigWindow {
   std::unique_ptr<DesignedWindow> window_;
   TIndexMap indexMap_;
   int32_t currentIndex_ = 0;
+  bool previewsShown_ = false;
   bool closed_ = false;
 };
 

@@ -166,7 +166,8 @@ TEST_F(ConfigWindowTest, ShowingSetsVisibilityHandlersAndTheGrid) {
     // "Files" names the author's position 1 (b, shown first); "Index" 2 is c.
     EXPECT_EQ(grid.checked, (std::vector<bool>{false, true, true}));
     EXPECT_EQ(grid.selected, 1);
-    ASSERT_FALSE(w.Control("Preview").preview.shown.empty());
+    // The preview is filled once.
+    ASSERT_EQ(w.Control("Preview").preview.shown.size(), 1u);
     EXPECT_EQ(Name(w.Control("Preview").preview.shown.back()), "c.bmp");
   });
   EXPECT_EQ(services_.titles, std::vector<std::string>{"Bob's Saver"});
@@ -182,6 +183,18 @@ TEST_F(ConfigWindowTest, TabSheetsKeepTheirVisibility) {
     EXPECT_TRUE(w.Control("Sheet1").Visible());
     EXPECT_FALSE(w.Control("Sheet2").Visible());
   });
+}
+
+TEST_F(ConfigWindowTest, PreviewsBeforeOrWithoutAGridShowTheSelectedPicture) {
+  WriteFile(dir_ / "Sea.ini", "[Setting]\r\nIndex=0\r\n");  // a, shown last
+  Load({{Form("MainWindow", {Object("First", "TKVPreview", 1), Object("Second", "TKVPreview", 1)}), {}}});
+  Open([&](FakeWindow& w) {
+    for (const char* name : {"First", "Second"}) {
+      ASSERT_EQ(w.Control(name).preview.shown.size(), 1u) << name;
+      EXPECT_EQ(Name(w.Control(name).preview.shown[0]), "a.bmp") << name;
+    }
+  });
+  EXPECT_EQ(Prefs(), "Index=0 Files=");
 }
 
 TEST_F(ConfigWindowTest, ClosingWritesTheAuthorsPositions) {
