@@ -121,7 +121,7 @@ void BM_RepaintFullGrid1280x800(benchmark::State& state) {
   const auto& files = TwoHundredScenes();
   ThumbnailGrid grid;
   grid.SetShowCheckBox(true);
-  grid.SetShowTitle(true);
+  grid.SetShowTitle(state.range(0) != 0);
   grid.resize(1280, 800);
   grid.SetFiles(files);
   grid.show();
@@ -129,7 +129,7 @@ void BM_RepaintFullGrid1280x800(benchmark::State& state) {
   for (auto _ : state) grid.viewport()->repaint();
   state.counters["cells"] = static_cast<double>(grid.Layout().columnCount * (800 / grid.Layout().rowHeight + 1));
 }
-BENCHMARK(BM_RepaintFullGrid1280x800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintFullGrid1280x800)->ArgName("titles")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 double SecondsPerSceneLoad(const std::string& file) {
   constexpr int kRuns = 20;

@@ -2,6 +2,7 @@
 
 #include "config/controls/property_values.h"
 #include "config/form_picture.h"
+#include "platform/forms/qt_metafile_renderer.h"
 
 namespace kv {
 namespace {
@@ -17,11 +18,13 @@ DesignPicture DecodePictureProperty(const FormProperty& property) {
   const auto& bytes = BytesOf(property);
   DesignPicture picture;
   if (bytes.empty()) return picture;
-  const FormPicture decoded = DecodeFormPicture(bytes);
+  static const QtMetafileRenderer metafiles;
+  const FormPicture decoded = DecodeFormPicture(bytes, &metafiles);
   if (decoded.pixels.Empty()) return picture;
-  // Bitmaps and JPEG pictures are opaque; icons and GIF pictures carry
-  // their own transparency.
-  const bool own_alpha = decoded.info.format == FormPictureFormat::Ico || decoded.info.format == FormPictureFormat::Gif;
+  // Bitmaps and JPEG pictures are opaque; icons, GIF pictures and
+  // metafiles carry their own transparency.
+  const FormPictureFormat format = decoded.info.format;
+  const bool own_alpha = format != FormPictureFormat::Bmp && format != FormPictureFormat::Jpeg;
   const Bitmap32& pixels = decoded.pixels;
   picture.image = QImage(reinterpret_cast<const uchar*>(pixels.Bits()), pixels.Width(), pixels.Height(),
                          pixels.Stride() * 4, own_alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32)

@@ -259,6 +259,7 @@ class Builder {
       label->setText(ToQString(DisplayedCaption(common.caption)));
       Qt::Alignment horizontal = Qt::AlignLeft;
       Qt::Alignment vertical = Qt::AlignTop;
+      bool transparent = false;
       for (const FormProperty* p : own) {
         if (Is(*p, "Alignment")) {
           horizontal = HorizontalAlignmentOf(*p);
@@ -271,18 +272,14 @@ class Builder {
         } else if (Is(*p, "WordWrap")) {
           label->setWordWrap(BooleanValue(*p));
         } else if (Is(*p, "Transparent")) {
-          label->setAutoFillBackground(!BooleanValue(*p));
+          transparent = BooleanValue(*p);
+        } else if (Is(*p, "ShowAccelChar") && !BooleanValue(*p)) {
+          label->setText(caption);
         }
       }
       label->setAlignment(horizontal | vertical);
-      if (common.colorSet && !label->autoFillBackground()) {
-        // A label with its own colour fills it unless transparent.
-        bool transparent = false;
-        for (const FormProperty* p : own) {
-          if (Is(*p, "Transparent")) transparent = BooleanValue(*p);
-        }
-        label->setAutoFillBackground(!transparent);
-      }
+      // An opaque label fills its colour (its parent's unless it has one).
+      label->setAutoFillBackground(!transparent);
       set_click = [label](std::function<void()> h) { label->SetOnClick(std::move(h)); };
       widget = label;
     } else if (cls == "TEdit") {
@@ -297,7 +294,8 @@ class Builder {
         } else if (Is(*p, "MaxLength")) {
           if (IntegerValue(*p) > 0) edit->setMaxLength(IntegerValue(*p));
         } else if (Is(*p, "PasswordChar")) {
-          edit->setEchoMode(StringValue(*p) == std::string(1, '\0') ? QLineEdit::Normal : QLineEdit::Password);
+          const std::string mask = StringValue(*p);
+          edit->setEchoMode(mask.empty() || mask[0] == '\0' ? QLineEdit::Normal : QLineEdit::Password);
         } else if (Is(*p, "BorderStyle")) {
           edit->setFrame(!SameText(IdentifierValue(*p), "bsNone"));
         }
@@ -428,6 +426,8 @@ class Builder {
           panel->SetBorderWidth(IntegerValue(*p));
         } else if (Is(*p, "Alignment")) {
           panel->SetAlignment(HorizontalAlignmentOf(*p));
+        } else if (Is(*p, "ShowCaption") && !BooleanValue(*p)) {
+          panel->SetCaption({});
         }
       }
       set_click = [panel](std::function<void()> h) { panel->SetOnClick(std::move(h)); };

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "base/error.h"
 #include "base/message_box.h"
@@ -19,6 +20,9 @@ namespace kv {
 namespace {
 
 bool InFlagRange(int32_t index) { return index >= 0 && index < kThumbnailFlagCount; }
+
+// Thumbnails are kept for every item: their size stays within reason.
+constexpr int32_t kMaxPictureSide = 1024;
 
 bool FileExists(const std::string& path) {
   std::error_code ignored;
@@ -60,14 +64,14 @@ void ThumbnailGrid::SetItemEnabled(int32_t index, bool enabled) {
 }
 
 void ThumbnailGrid::SetPictureWidth(int32_t width) {
-  settings_.pictureWidth = std::max(0, width);
+  settings_.pictureWidth = std::clamp(width, 0, kMaxPictureSide);
   UpdateLayout();
   LoadThumbnails();
   viewport()->update();
 }
 
 void ThumbnailGrid::SetPictureHeight(int32_t height) {
-  settings_.pictureHeight = std::max(0, height);
+  settings_.pictureHeight = std::clamp(height, 0, kMaxPictureSide);
   UpdateLayout();
   LoadThumbnails();
 }
@@ -162,6 +166,9 @@ void ThumbnailGrid::LoadThumbnails() {
     titles_.push_back(found->second.title);
   }
   std::fill(enabled_.begin(), enabled_.begin() + std::min<int32_t>(FileCount(), kThumbnailFlagCount), true);
+  // Files no longer listed give their thumbnails back.
+  const std::set<std::string> listed(files_.begin(), files_.end());
+  std::erase_if(cache_, [&](const auto& entry) { return !listed.contains(std::get<0>(entry.first)); });
 }
 
 int32_t ThumbnailGrid::TopRow() const { return settings_.multiRows ? verticalScrollBar()->value() : 0; }
@@ -265,12 +272,13 @@ void ThumbnailGrid::mousePressEvent(QMouseEvent* event) {
   int32_t column = 0;
   int32_t row = 0;
   if (!CellAt(event->position().toPoint(), column, row)) return;
-  if (event->button() == Qt::LeftButton && show_check_box_ && hand_cursor_) {
+  // Only the left button checks and selects.
+  if (event->button() != Qt::LeftButton) return;
+  if (show_check_box_ && hand_cursor_) {
     const int32_t item = ItemOfCell(column, row, layout_.columnCount);
     if (ItemEnabled(item)) SetChecked(item, !Checked(item));
   }
   SelectCell(column, row);
-  viewport()->update();
 }
 
 void ThumbnailGrid::SelectCell(int32_t column, int32_t row) {

@@ -196,6 +196,12 @@ TEST(ThumbnailGrid, LongListsDoNotCrashAndThumbnailsDecodeOncePerSize) {
   EXPECT_EQ(shown.grid->DecodeCount(), 1);
   shown.grid->SetPictureWidth(100);
   EXPECT_EQ(shown.grid->DecodeCount(), 2);
+  shown.grid->SetPictureWidth(80);
+  EXPECT_EQ(shown.grid->DecodeCount(), 2);
+  // An absurd size stays bounded.
+  shown.grid->SetPictureHeight(1 << 30);
+  EXPECT_EQ(shown.grid->Layout().rowHeight, 1024 + 20);
+  shown.grid->SetPictureHeight(60);
 
   shown.grid->SelectItem(1400);
   QApplication::processEvents();
