@@ -1,5 +1,8 @@
 #include "config/kv_forms.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "base/error.h"
 #include "base/text.h"
 #include "project/kvc_project.h"
@@ -60,6 +63,18 @@ std::string DoubleApostrophes(std::string_view text) {
   return out;
 }
 
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) throw Error("Cannot open the form definition file " + path);
+  const std::streamoff size = in.tellg();
+  std::string content(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+  in.seekg(0);
+  if (!in.read(content.data(), static_cast<std::streamsize>(content.size()))) {
+    throw Error("Cannot read the form definition file " + path);
+  }
+  return content;
+}
+
 // Walks the lines of the form definition file.
 class FileCursor {
  public:
@@ -81,8 +96,9 @@ class FileCursor {
   std::vector<std::string> Take(int32_t count) {
     const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
     if (n > lines_.size() - 1 - at_) throw Error(CutShort());
-    std::vector<std::string> taken(lines_.begin() + static_cast<std::ptrdiff_t>(at_ + 1),
-                                   lines_.begin() + static_cast<std::ptrdiff_t>(at_ + 1 + n));
+    std::vector<std::string> taken(
+        std::make_move_iterator(lines_.begin() + static_cast<std::ptrdiff_t>(at_ + 1)),
+        std::make_move_iterator(lines_.begin() + static_cast<std::ptrdiff_t>(at_ + 1 + n)));
     at_ += n;
     return taken;
   }
@@ -108,12 +124,16 @@ void TKVForm::SetText(std::string_view text) {
   Name = Lines.empty() ? std::string() : NameFromHeader(Lines[0]);
 }
 
+void TKVForm::SetLines(std::vector<std::string> lines) {
+  // As the lines joined and split again: a last empty line ends the text.
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  Lines = std::move(lines);
+  Name = Lines.empty() ? std::string() : NameFromHeader(Lines[0]);
+}
+
 void TKVForms::LoadFromFile(const std::string& path) {
   Clear();
-  auto content = ReadSmallFile(path);
-  if (!content) throw Error("Cannot open the form definition file " + path);
-  std::vector<std::string> lines = SplitLines(*content);
-  content.reset();
+  std::vector<std::string> lines = SplitLines(ReadWholeFile(path));
   if (lines.empty()) throw Error("The form definition file is empty");
   const auto forms = ParseInt32(lines[0]);
   if (!forms) throw Error("Invalid form count \"" + lines[0] + "\" at line 1 of the form definition file");
@@ -121,14 +141,14 @@ void TKVForms::LoadFromFile(const std::string& path) {
   for (int32_t f = 0; f < *forms; ++f) {
     const int32_t text_lines = cursor.NextCount("form text line count");
     if (text_lines <= 0) throw Error("Form definition " + std::to_string(f + 1) + " has no form text");
-    const std::vector<std::string> form_text = cursor.Take(text_lines);
+    std::vector<std::string> form_text = cursor.Take(text_lines);
     std::vector<std::string> action_text = cursor.Take(cursor.NextCount("action line count"));
     for (auto& line : action_text) {
       if (line.empty()) line = " ";
     }
     auto form = std::make_unique<TKVForm>();
     form->Actions.LoadFromText(JoinLines(action_text, 0, action_text.size()));
-    form->SetText(JoinLines(form_text, 0, form_text.size()));
+    form->SetLines(std::move(form_text));
     items_.push_back(std::move(form));
     cursor.Skip(cursor.NextCount("count"));
   }

@@ -73,6 +73,19 @@ TEST_F(FormsFileTest, ReadsDefinitionsOverEveryLineEnding) {
   EXPECT_TRUE(forms.Items()[1]->Actions.Items().empty());
 }
 
+TEST_F(FormsFileTest, FormTextLinesAreKeptAsTheJoinedTextHoldsThem) {
+  // Joined with CR LF, a text ending in an empty line reads without it.
+  const TKVForms forms = Load(
+      "2\r\n"
+      "3\r\nobject A: TForm\r\nend\r\n\r\n0\r\n0\r\n"
+      "4\r\nobject B: TForm\r\n\r\n\r\n\r\n0\r\n0\r\n");
+  EXPECT_EQ(forms.Items()[0]->Lines, (std::vector<std::string>{"object A: TForm", "end"}));
+  EXPECT_EQ(forms.Items()[1]->Lines, (std::vector<std::string>{"object B: TForm", "", ""}));
+  TKVForm same;
+  same.SetText("object B: TForm\r\n\r\n\r\n");
+  EXPECT_EQ(same.Lines, forms.Items()[1]->Lines);
+}
+
 TEST_F(FormsFileTest, ZeroOrNegativeFormCountIsEmpty) {
   EXPECT_TRUE(Load("0\r\n").Items().empty());
   EXPECT_TRUE(Load("-1\r\ngarbage").Items().empty());
