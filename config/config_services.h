@@ -25,7 +25,10 @@ class ConfigServices {
   virtual void OpenDocument(const std::string& target) = 0;
   // Runs the full-screen show for the project; returns when it has ended.
   virtual void RunShow(TKVCProject& project) = 0;
-  virtual DesktopWallpaper& Desktop() = 0;
+  // The desktop's wallpaper setting; nullptr when no desktop session runs
+  // (a wallpaper is then only saved, as where the user has no desktop
+  // settings at all).
+  virtual DesktopWallpaper* Desktop() = 0;
   // Shows the settings dialog filled from `state` modally; on OK the state
   // holds what the user left in the controls and the result is true.
   virtual bool RunSettingsDialog(SettingsDialogState& state) = 0;

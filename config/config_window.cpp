@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "config/controls/window_frame_rules.h"
 #include "config/form_object.h"
+#include "image/bmp_codec.h"
 #include "image/picture_loader.h"
 #include "package/case_lookup.h"
 #include "package/long_path.h"
@@ -210,7 +211,12 @@ void TfmKVConfigWindow::SetSelectedAsWallpaper() {
   try {
     const Bitmap32 picture = WallpaperPicture(session_.project.FileList.Names[static_cast<size_t>(currentIndex_)]);
     const std::string target = LongPath(session_.start.program) + ".bmp";
-    const WallpaperResult result = SetAsWallpaper(picture, target, session_.services.Desktop());
+    DesktopWallpaper* desktop = session_.services.Desktop();
+    if (!desktop) {
+      SaveBmp(picture, target);
+      return;
+    }
+    const WallpaperResult result = SetAsWallpaper(picture, target, *desktop);
     if (!result.changed) Messages().ShowError("The wallpaper was not changed: " + result.reason);
   } catch (const Error& e) {
     Messages().ShowError(e.what());

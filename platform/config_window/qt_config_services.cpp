@@ -44,6 +44,10 @@ void QtConfigServices::RunShow(TKVCProject& project) {
   if (QWidget* window = QApplication::activeModalWidget()) window->activateWindow();
 }
 
+DesktopWallpaper* QtConfigServices::Desktop() {
+  return DesktopWallpaperSetter::CurrentDesktop().empty() ? nullptr : &desktop_;
+}
+
 bool QtConfigServices::RunSettingsDialog(SettingsDialogState& state) { return RunSettingsWindow(state); }
 
 void QtConfigServices::SetApplicationTitle(const std::string& title) {

@@ -19,7 +19,7 @@ class QtConfigServices final : public ConfigServices {
   bool AskYesNo(const std::string& text) override;
   void OpenDocument(const std::string& target) override;
   void RunShow(TKVCProject& project) override;
-  DesktopWallpaper& Desktop() override { return desktop_; }
+  DesktopWallpaper* Desktop() override;
   bool RunSettingsDialog(SettingsDialogState& state) override;
   void SetApplicationTitle(const std::string& title) override;
   DesignedWindowFactory& Windows() override { return windows_; }

@@ -446,11 +446,20 @@ TEST_F(WallpaperTest, FailuresAreShown) {
   EXPECT_TRUE(services_.desktop.applied.empty());
   EXPECT_FALSE(testing::Exists(Target()));
 
-  services_.desktop.refuse = "no desktop";
+  services_.desktop.refuse = "the desktop said no";
   SetWallpaper(0);
   ASSERT_EQ(box_.texts.size(), 2u);
-  EXPECT_NE(box_.texts[1].find("no desktop"), std::string::npos) << box_.texts[1];
+  EXPECT_NE(box_.texts[1].find("the desktop said no"), std::string::npos) << box_.texts[1];
   EXPECT_TRUE(testing::Exists(Target()));
+}
+
+TEST_F(WallpaperTest, WithoutADesktopSessionThePictureIsOnlySaved) {
+  services_.noDesktop = true;
+  SetWallpaper(1);
+  const auto saved = ReadFile(Target());
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(DecodeBmp(reinterpret_cast<const uint8_t*>(saved->data()), saved->size()).Width(), 32);
+  EXPECT_TRUE(box_.texts.empty());
 }
 
 }  // namespace

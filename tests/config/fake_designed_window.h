@@ -190,7 +190,7 @@ class FakeServices : public ConfigServices {
   }
   void OpenDocument(const std::string& target) override { opened.push_back(target); }
   void RunShow(TKVCProject& project) override { shows.push_back(project); }
-  DesktopWallpaper& Desktop() override { return desktop; }
+  DesktopWallpaper* Desktop() override { return noDesktop ? nullptr : &desktop; }
   bool RunSettingsDialog(SettingsDialogState& state) override {
     dialogs.push_back(state);
     if (editSettings) editSettings(state);
@@ -202,6 +202,7 @@ class FakeServices : public ConfigServices {
   FakeFactory factory;
   FakeDesktop desktop;
   bool answerYes = true;
+  bool noDesktop = false;
   bool settingsOk = true;
   std::function<void(SettingsDialogState&)> editSettings;
   std::vector<std::string> questions, opened, titles;

@@ -203,6 +203,27 @@ TEST_F(ConfigWindow, WallpaperWritesTheScenesBackground) {
   EXPECT_EQ(CloseWindow(w), 0);
 }
 
+TEST_F(ConfigWindow, WithoutADesktopSessionTheWallpaperIsOnlySaved) {
+  const WindowPlace w = Open({"/C"}, {"XDG_CURRENT_DESKTOP=", "DESKTOP_SESSION="});
+  ClickIn(w, kNext.x, kNext.y);
+  ASSERT_TRUE(PreviewShows(w, kBlueColor));
+  ClickIn(w, kWallpaper.x, kWallpaper.y);
+  Wait("Confirm");
+  PressKey("Return");
+  const std::string target = fixture_.Screensaver() + ".bmp";
+  ASSERT_TRUE(WaitFor(10000, [&] { return fs::exists(target); }));
+  // No box follows: the window takes the next click at once.
+  EXPECT_FALSE(FindWindow(" ", 1000));
+  ClickIn(w, kNext.x, kNext.y);
+  EXPECT_TRUE(PreviewShows(w, kGreenColor));
+  EXPECT_EQ(CloseWindow(w), 0);
+  std::ifstream in(target, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const Bitmap32 saved = DecodeBmp(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  EXPECT_EQ(saved.Width(), 160);
+  EXPECT_TRUE(Near(saved.Pixel(80, 60) & 0xFFFFFF, kBlueColor));
+}
+
 TEST_F(ConfigWindow, OpenUrlHandsTheSubstitutedAddressToTheDesktop) {
   const std::string bin = fixture_.Folder() + "/bin";
   fs::create_directory(bin);
