@@ -8,8 +8,8 @@
 #include "config/kv_forms.h"
 #include "platform/config_window/run_configuration.h"
 #include "platform/forms/qt_designed_window_factory.h"
-#include "platform/qt_message_box.h"
 #include "platform/qt_application.h"
+#include "platform/qt_message_box.h"
 #include "platform/qt_show_backend.h"
 #include "platform/x11_drawable.h"
 #include "saver/disk_files.h"
@@ -57,7 +57,8 @@ int HandOverConfiguration(TKVCProject& project, TKVForms& forms, const ModeConte
     return 1;
   }
   QtDesignedWindowFactory windows;
-  return RunConfiguration(forms, project, {context.program, context.first_argument}, context.workspace, windows);
+  return RunConfiguration(forms, project, {context.program, context.first_argument}, context.workspace,
+                          windows);
 }
 
 int HandOverPreview(TKVCProject& project, uint64_t window) {

@@ -103,7 +103,9 @@ int RunShowMode(TKVCProject& project, TKVForms& forms) {
 int RunConfigMode(TKVCProject& project, TKVForms& forms, const std::string& first_argument) {
   return RunShowWithWorkspace(
       project, forms,
-      [&forms](TKVCProject& p, const ModeContext& context) { return HandOverConfiguration(p, forms, context); },
+      [&forms](TKVCProject& p, const ModeContext& context) {
+        return HandOverConfiguration(p, forms, context);
+      },
       first_argument);
 }
 

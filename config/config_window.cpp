@@ -56,8 +56,8 @@ Bitmap32 WallpaperPicture(const std::string& file) {
 }  // namespace
 
 WindowFrame FrameOf(const DesignedWindow& window) {
-  return ResolveWindowFrame({window.NoFrame(), window.Sizeable(), window.ShowButtons(), window.MaximizeButton(),
-                             window.MinimizeButton(), window.MaximizeOnShow()});
+  return ResolveWindowFrame({window.NoFrame(), window.Sizeable(), window.ShowButtons(),
+                             window.MaximizeButton(), window.MinimizeButton(), window.MaximizeOnShow()});
 }
 
 TfmKVConfigWindow::TfmKVConfigWindow(ConfigSession& session, std::unique_ptr<DesignedWindow> window,
@@ -79,7 +79,8 @@ void TfmKVConfigWindow::FormShow() {
   // window's order. Without one the window's first picture is selected.
   if (apply && IniFile::Load(PreferencesPath(start.program)).Value("Setting", "Index"))
     currentIndex_ = std::max(0, WindowPositionOf(indexMap_, ReadSelectedIndex(start)));
-  const std::vector<std::string> unchecked = apply ? ReadUncheckedPictures(start) : std::vector<std::string>{};
+  const std::vector<std::string> unchecked =
+      apply ? ReadUncheckedPictures(start) : std::vector<std::string>{};
   std::vector<std::string> files;
   for (const std::string& name : session_.project.FileList.Names) files.push_back(ResolvePicture(name));
 
@@ -134,7 +135,8 @@ void TfmKVConfigWindow::SelectPicture(int32_t position) {
 void TfmKVConfigWindow::ShowInPreviews() {
   if (PictureCount() == 0) return;
   previewsShown_ = true;
-  const std::string file = ResolvePicture(session_.project.FileList.Names[static_cast<size_t>(currentIndex_)]);
+  const std::string file =
+      ResolvePicture(session_.project.FileList.Names[static_cast<size_t>(currentIndex_)]);
   for (DesignedControl* control : window_->Controls()) {
     PreviewView* preview = control->AsPreview();
     if (!preview) continue;
@@ -209,7 +211,8 @@ void TfmKVConfigWindow::SetSelectedAsWallpaper() {
   if (!session_.services.AskYesNo(kWallpaperQuestion)) return;
   if (PictureCount() == 0) return;
   try {
-    const Bitmap32 picture = WallpaperPicture(session_.project.FileList.Names[static_cast<size_t>(currentIndex_)]);
+    const Bitmap32 picture =
+        WallpaperPicture(session_.project.FileList.Names[static_cast<size_t>(currentIndex_)]);
     const std::string target = LongPath(session_.start.program) + ".bmp";
     DesktopWallpaper* desktop = session_.services.Desktop();
     if (!desktop) {
@@ -229,8 +232,10 @@ void ShowDesignedWindow(ConfigSession& session, const std::string& formName) {
   const std::string name(Trim(formName));
   const ProgramStart& start = session.start;
   const std::string program = NamePart(start.program);
-  const bool scr = program.size() >= 4 && UpperCase(std::string_view(program).substr(program.size() - 4)) == ".SCR";
-  if (scr || start.first_argument == "/C") session.services.SetApplicationTitle(session.project.Setting.ProductName);
+  const bool scr =
+      program.size() >= 4 && UpperCase(std::string_view(program).substr(program.size() - 4)) == ".SCR";
+  if (scr || start.first_argument == "/C")
+    session.services.SetApplicationTitle(session.project.Setting.ProductName);
 
   std::unique_ptr<DesignedWindow> live;
   try {
@@ -275,7 +280,8 @@ TKVCProject SinglePictureProject(const TKVCProject& current, const std::string& 
 void OpenSettings(const TKVCProject& project, const ProgramStart& start, ConfigServices& services) {
   SettingsDialogState state = FillSettingsDialog(ReadPreferences(project, start));
   if (!services.RunSettingsDialog(state) || !state.okEnabled) return;
-  if (const std::optional<UserPreferences> values = SettingsFromDialog(state)) WritePreferences(*values, start);
+  if (const std::optional<UserPreferences> values = SettingsFromDialog(state))
+    WritePreferences(*values, start);
 }
 
 }  // namespace kv

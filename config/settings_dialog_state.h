@@ -12,7 +12,8 @@
 
 namespace kv {
 
-inline constexpr std::array<const char*, 3> kImageQualityItems = {"Highest (Slower)", "Normal ", "Low (Faster)"};
+inline constexpr std::array<const char*, 3> kImageQualityItems = {"Highest (Slower)", "Normal ",
+                                                                  "Low (Faster)"};
 inline constexpr std::array<const char*, 3> kImageSizeItems = {"Original Size", "Stretch-Full",
                                                                "Stretch-Proportional"};
 inline constexpr std::array<const char*, 4> kShowImageModeItems = {

@@ -125,7 +125,8 @@ void BM_ConfigStartToFirstPaint(benchmark::State& state) {
   const char* runtime = std::getenv("KV_BENCH_RUNTIME");
   const std::string scr = dir + "/Bench.scr";
   const std::string pack = SelfDir() + "/../../tools/kvtool/kvtool pack " + dir + "/project -o " + scr +
-                           (runtime != nullptr ? std::string(" --runtime ") + runtime : std::string()) + " > /dev/null";
+                           (runtime != nullptr ? std::string(" --runtime ") + runtime : std::string()) +
+                           " > /dev/null";
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr || std::system(pack.c_str()) != 0) {
     state.SkipWithError("needs an X display and a packed screensaver");

@@ -46,7 +46,8 @@ QComboBox* DropDown(QWidget* parent, const char* name, const auto& items, int le
   return combo;
 }
 
-QCheckBox* Check(QWidget* parent, const char* name, const char* text, int left, int top, int width, int height) {
+QCheckBox* Check(QWidget* parent, const char* name, const char* text, int left, int top, int width,
+                 int height) {
   return Place(new QCheckBox(QString::fromLatin1(text), parent), name, left, top, width, height);
 }
 
@@ -68,8 +69,8 @@ class ClickLabel : public QLabel {
 }  // namespace
 
 SettingsWindow::SettingsWindow(const SettingsDialogState& state, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       okEnabled_(state.okEnabled) {
   setObjectName(QStringLiteral("fmSettingWindow"));
   setWindowTitle(QStringLiteral("Settings"));

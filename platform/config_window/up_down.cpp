@@ -35,8 +35,8 @@ void UpDown::paintEvent(QPaintEvent*) {
     QStyleOption arrow;
     arrow.initFrom(this);
     arrow.rect = halves[i].adjusted(3, 2, -3, -2);
-    style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &arrow, &painter,
-                           this);
+    style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &arrow,
+                           &painter, this);
   }
 }
 

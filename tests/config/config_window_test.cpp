@@ -77,11 +77,12 @@ std::vector<std::string> Form(const std::string& name, std::vector<std::vector<s
 Definition MainWindow() {
   return {Form("MainWindow",
                {Object("Grid", "TKVThumbnail2", 1), Object("Preview", "TKVPreview", 1),
-                Object("btnNext", "TMyButton", 1), Object("btnPrev", "TBitBtn", 3), Object("lblSite", "TLabel", 5),
-                Object("imgShow", "TImage", 1), Object("pnlSettings", "TPanel", 7),
-                Object("shpClose", "TMyShape", 1), Object("bvlWall", "TMyBevel", 1),
-                Object("Button1", "TButton", 1), Object("CheckBox1", "TCheckBox", 1),
-                Object("Edit1", "TEdit", 0), Object("Pages", "TPageControl", 2)},
+                Object("btnNext", "TMyButton", 1), Object("btnPrev", "TBitBtn", 3),
+                Object("lblSite", "TLabel", 5), Object("imgShow", "TImage", 1),
+                Object("pnlSettings", "TPanel", 7), Object("shpClose", "TMyShape", 1),
+                Object("bvlWall", "TMyBevel", 1), Object("Button1", "TButton", 1),
+                Object("CheckBox1", "TCheckBox", 1), Object("Edit1", "TEdit", 0),
+                Object("Pages", "TPageControl", 2)},
                {"Caption = '<ScreensaverName>'", "ShowButtons = True"}),
           {{"btnNext", 2, ""},
            {"btnPrev", 3, ""},
@@ -115,7 +116,8 @@ class ConfigWindowTest : public ::testing::Test {
             std::vector<testing::Script> nested = {}) {
     services_.factory.scripts.push_back(std::move(steps));
     for (auto& script : nested) services_.factory.scripts.push_back(std::move(script));
-    session_ = std::make_unique<ConfigSession>(forms_, project_, ProgramStart{program_, firstArgument}, services_);
+    session_ =
+        std::make_unique<ConfigSession>(forms_, project_, ProgramStart{program_, firstArgument}, services_);
     return OpenConfiguration(*session_);
   }
   // "Index" and the keys of section "Files" as the file holds them.
@@ -152,7 +154,8 @@ TEST_F(ConfigWindowTest, ShowingSetsVisibilityHandlersAndTheGrid) {
       EXPECT_TRUE(w.Control(name).Visible()) << name;
     for (const char* name : {"Edit1", "Pages"}) EXPECT_FALSE(w.Control(name).Visible()) << name;
     // Exactly the seven classes get the click handler.
-    for (const char* name : {"btnNext", "btnPrev", "lblSite", "imgShow", "pnlSettings", "shpClose", "bvlWall"})
+    for (const char* name :
+         {"btnNext", "btnPrev", "lblSite", "imgShow", "pnlSettings", "shpClose", "bvlWall"})
       EXPECT_TRUE(w.Control(name).Clickable()) << name;
     for (const char* name : {"Button1", "CheckBox1", "Edit1", "Grid", "Preview", "Pages"})
       EXPECT_FALSE(w.Control(name).Clickable()) << name;
@@ -176,8 +179,8 @@ TEST_F(ConfigWindowTest, ShowingSetsVisibilityHandlersAndTheGrid) {
 
 TEST_F(ConfigWindowTest, TabSheetsKeepTheirVisibility) {
   Load({{Form("MainWindow", {{"  object Pages: TPageControl", "    Tag = 1", "    object Sheet1: TTabSheet",
-                              "      Tag = 0", "    end", "    object Sheet2: TTabSheet", "      Visible = False",
-                              "      Tag = 1", "    end", "  end"}}),
+                              "      Tag = 0", "    end", "    object Sheet2: TTabSheet",
+                              "      Visible = False", "      Tag = 1", "    end", "  end"}}),
          {}}});
   Open([](FakeWindow& w) {
     EXPECT_TRUE(w.Control("Sheet1").Visible());
@@ -282,8 +285,10 @@ TEST_F(ConfigWindowTest, NestedWindowsAndUnknownForms) {
   main.actions.push_back({"pnlSettings", 1, "  About "});
   main.actions.push_back({"imgShow", 1, "Nowhere"});
   main.actions.erase(main.actions.begin() + 3, main.actions.begin() + 5);
-  Definition about{Form("About", {Object("Grid", "TKVThumbnail2", 1), Object("lblClose", "TLabel", 1),
-                                  {"  object lblName: TLabel", "    Caption = 'About <ScreensaverName>'", "  end"}},
+  Definition about{Form("About",
+                        {Object("Grid", "TKVThumbnail2", 1),
+                         Object("lblClose", "TLabel", 1),
+                         {"  object lblName: TLabel", "    Caption = 'About <ScreensaverName>'", "  end"}},
                         {"Caption = 'About <ScreensaverName>'"}),
                    {{"lblClose", 6, ""}}};
   Load({main, about});
@@ -331,8 +336,17 @@ TEST_F(ConfigWindowTest, FrameFromTheSixBooleans) {
       {{}, WindowFrame::Border::Single, false, false, false, false},
       {{"NoFrame = True", "Sizeable = True"}, WindowFrame::Border::None, false, false, false, false},
       {{"Sizeable = True", "ShowButtons = True", "MaximizeButton = True"},
-       WindowFrame::Border::Sizeable, true, true, false, false},
-      {{"MinimizeButton = True", "MaximizeOnShow = True"}, WindowFrame::Border::Single, false, false, true, true},
+       WindowFrame::Border::Sizeable,
+       true,
+       true,
+       false,
+       false},
+      {{"MinimizeButton = True", "MaximizeOnShow = True"},
+       WindowFrame::Border::Single,
+       false,
+       false,
+       true,
+       true},
   };
   for (const Case& c : cases) {
     Load({{Form("MainWindow", {}, c.properties), {}}});
@@ -416,7 +430,8 @@ TEST_F(WallpaperTest, DecliningChangesNothing) {
   services_.answerYes = false;
   SetWallpaper(0);
   ASSERT_EQ(services_.questions.size(), 1u);
-  EXPECT_EQ(services_.questions[0], "You are about to set selected picture as a wallpaper.\r\nDo you want to proceed?");
+  EXPECT_EQ(services_.questions[0],
+            "You are about to set selected picture as a wallpaper.\r\nDo you want to proceed?");
   EXPECT_FALSE(testing::Exists(Target()));
   EXPECT_TRUE(services_.desktop.applied.empty());
 }

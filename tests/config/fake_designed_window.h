@@ -65,7 +65,9 @@ class FakeControl : public DesignedControl {
   void SetClickHandler(std::function<void()> handler) override { click_ = std::move(handler); }
   void MakeEditable() override { editable = true; }
   void RepaintActivePage() override { ++pageRepaints; }
-  ThumbnailGridView* AsThumbnailGrid() override { return SameText(class_, "TKVThumbnail2") ? &grid : nullptr; }
+  ThumbnailGridView* AsThumbnailGrid() override {
+    return SameText(class_, "TKVThumbnail2") ? &grid : nullptr;
+  }
   PreviewView* AsPreview() override { return SameText(class_, "TKVPreview") ? &preview : nullptr; }
 
   bool Clickable() const { return static_cast<bool>(click_); }
@@ -97,8 +99,8 @@ class FakeWindow : public DesignedWindow {
       const FormProperty* found = form.Find(p);
       return found && found->value.boolean;
     };
-    booleans_ = {flag("NoFrame"), flag("Sizeable"), flag("ShowButtons"), flag("MaximizeButton"),
-                 flag("MinimizeButton"), flag("MaximizeOnShow")};
+    booleans_ = {flag("NoFrame"),        flag("Sizeable"),       flag("ShowButtons"),
+                 flag("MaximizeButton"), flag("MinimizeButton"), flag("MaximizeOnShow")};
     for (const FormObject& child : form.children) Add(child);
   }
   std::string Name() const override { return name_; }

@@ -48,13 +48,13 @@ TEST(SettingsWindow, ControlsAtTheirPlaces) {
     const char* name;
     QRect geometry;
   } places[] = {
-      {"GroupBox3", {13, 15, 297, 122}},       {"cbDirectX", {13, 24, 171, 17}},
-      {"cbImageQuality", {95, 51, 121, 21}},   {"cbImageSize", {95, 81, 153, 21}},
-      {"GroupBox1", {13, 142, 297, 114}},      {"cbShowImageMode", {100, 23, 153, 21}},
-      {"txtDuration", {100, 53, 27, 21}},      {"UpDown1", {127, 53, 16, 21}},
-      {"tbSpeed", {98, 81, 135, 20}},          {"GroupBox2", {319, 15, 162, 122}},
-      {"cbMusic", {22, 22, 93, 17}},           {"cbSound", {22, 57, 93, 17}},
-      {"cbTransition", {22, 93, 106, 17}},     {"Button1", {320, 230, 75, 25}},
+      {"GroupBox3", {13, 15, 297, 122}},     {"cbDirectX", {13, 24, 171, 17}},
+      {"cbImageQuality", {95, 51, 121, 21}}, {"cbImageSize", {95, 81, 153, 21}},
+      {"GroupBox1", {13, 142, 297, 114}},    {"cbShowImageMode", {100, 23, 153, 21}},
+      {"txtDuration", {100, 53, 27, 21}},    {"UpDown1", {127, 53, 16, 21}},
+      {"tbSpeed", {98, 81, 135, 20}},        {"GroupBox2", {319, 15, 162, 122}},
+      {"cbMusic", {22, 22, 93, 17}},         {"cbSound", {22, 57, 93, 17}},
+      {"cbTransition", {22, 93, 106, 17}},   {"Button1", {320, 230, 75, 25}},
       {"Button2", {400, 230, 75, 25}},
   };
   for (const auto& p : places) {
@@ -64,8 +64,12 @@ TEST(SettingsWindow, ControlsAtTheirPlaces) {
     }
   }
   for (const auto& [name, pos] : {std::pair<const char*, QPoint>{"lblImgQuality", {13, 53}},
-                                  {"Label5", {13, 85}}, {"Label6", {14, 28}}, {"lblDuration", {14, 56}},
-                                  {"lblSec", {155, 56}}, {"Label8", {14, 82}}, {"Label3", {237, 81}}}) {
+                                  {"Label5", {13, 85}},
+                                  {"Label6", {14, 28}},
+                                  {"lblDuration", {14, 56}},
+                                  {"lblSec", {155, 56}},
+                                  {"Label8", {14, 82}},
+                                  {"Label3", {237, 81}}}) {
     QLabel* label = Child<QLabel>(window, name);
     if (label) {
       EXPECT_EQ(label->pos(), pos) << name;

@@ -20,7 +20,8 @@ std::string Summary(const std::string& path) {
   const IniFile ini = IniFile::Load(path);
   if (!ini.Exists()) return "<missing>";
   std::string text;
-  for (const std::string& key : ini.ReadSection("Setting")) text += key + "=" + *ini.Value("Setting", key) + " ";
+  for (const std::string& key : ini.ReadSection("Setting"))
+    text += key + "=" + *ini.Value("Setting", key) + " ";
   text += "Files:";
   for (const std::string& key : ini.ReadSection("Files")) text += " " + key;
   return text;
@@ -35,7 +36,8 @@ class ConfigWindow : public ::testing::Test {
   }
   WindowPlace Wait(const std::string& title) {
     const auto window = FindWindow(title, 15000);
-    EXPECT_TRUE(window) << "no window \"" << title << "\" (runtime state " << fixture_.WaitExit(pid_, 0) << ")";
+    EXPECT_TRUE(window) << "no window \"" << title << "\" (runtime state " << fixture_.WaitExit(pid_, 0)
+                        << ")";
     SleepMs(300);
     return window.value_or(WindowPlace{});
   }
@@ -53,7 +55,8 @@ class ConfigWindow : public ::testing::Test {
   // The centre of the check box of the grid's cell `item` (three columns).
   static Spot CheckBox(int item) {
     const int column = item % 3, row = item / 3;
-    return {kGridOrigin.x + column * kCellWidth + 18, kGridOrigin.y + row * kCellHeight + kPictureHeight + 11};
+    return {kGridOrigin.x + column * kCellWidth + 18,
+            kGridOrigin.y + row * kCellHeight + kPictureHeight + 11};
   }
 
   ShowFixture fixture_{ShowFixture::Content::kConfiguration};
@@ -70,7 +73,8 @@ TEST_F(ConfigWindow, OpensCentredWithItsCaptionAndTagsDecideVisibility) {
   EXPECT_FALSE(Near(At(w, kHiddenPanel), 0xFF00FF)) << std::hex << At(w, kHiddenPanel);
   // The scene comes first (the author unchecked the red picture).
   EXPECT_TRUE(PreviewShows(w, kSceneYellow)) << std::hex << At(w, kPreviewSpot);
-  if (const char* shot = std::getenv("KV_E2E_SHOT")) std::system((std::string("import -window root ") + shot).c_str());
+  if (const char* shot = std::getenv("KV_E2E_SHOT"))
+    std::system((std::string("import -window root ") + shot).c_str());
   // A TButton keyed to "Close window" runs nothing.
   ClickIn(w, kIgnoredButton.x, kIgnoredButton.y);
   EXPECT_EQ(fixture_.WaitExit(pid_, 500), -1);
@@ -127,9 +131,9 @@ TEST_F(ConfigWindow, SettingsOkWritesTheNineValuesCancelNothing) {
 
   ClickIn(w, kSettings.x, kSettings.y);
   dialog = Wait("Settings");
-  ClickIn(dialog, 319 + 22 + 8, 15 + 22 + 8);   // "Enable Music" on
+  ClickIn(dialog, 319 + 22 + 8, 15 + 22 + 8);    // "Enable Music" on
   ClickIn(dialog, 13 + 237 + 10, 142 + 81 + 6);  // "Reset"
-  ClickIn(dialog, 357, 242);  // OK
+  ClickIn(dialog, 357, 242);                     // OK
   ASSERT_TRUE(WindowGone("Settings", 5000));
   EXPECT_EQ(Summary(Prefs()),
             "ImageSize=1 ImageMode=0 Speed=10 Sound=0 Music=1 Transition=0 Duration=600 DirectX=0 "
@@ -154,7 +158,8 @@ TEST_F(ConfigWindow, PreviewSelectedFileRunsTheShowAndReturns) {
   ASSERT_TRUE(PreviewShows(w, kBlueColor));
   ClickIn(w, kPreviewFile.x, kPreviewFile.y);
   // The blue picture alone, stretched over the whole screen.
-  EXPECT_TRUE(WaitFor(15000, [] { return Near(Pixel(5, 5), kBlueColor) && Near(Pixel(1270, 710), kBlueColor); }))
+  EXPECT_TRUE(
+      WaitFor(15000, [] { return Near(Pixel(5, 5), kBlueColor) && Near(Pixel(1270, 710), kBlueColor); }))
       << std::hex << Pixel(5, 5);
   SleepMs(500);
   PressKey("a");
@@ -275,8 +280,8 @@ TEST_F(ConfigWindow, AMissingMainWindowOrADamagedFormFileIsShownAndEndsWithOne) 
   const char* kvtool = std::getenv("KV_BUILD_DIR");
   for (const char* form : {"1\r\n1\r\nobject About: TForm\r\n0\r\n0\r\n", "two\r\n"}) {
     { std::ofstream(project + "/KVGUI.wui", std::ios::binary) << form; }
-    const std::string pack = std::string(kvtool ? kvtool : ".") + "/tools/kvtool/kvtool pack " + project + " -o " +
-                             fixture_.Screensaver() + " > /dev/null";
+    const std::string pack = std::string(kvtool ? kvtool : ".") + "/tools/kvtool/kvtool pack " + project +
+                             " -o " + fixture_.Screensaver() + " > /dev/null";
     ASSERT_EQ(std::system(pack.c_str()), 0);
     pid_ = fixture_.Start({"/C"});
     // The message box (titled with the application's blank title) says why.

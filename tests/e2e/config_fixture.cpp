@@ -24,9 +24,11 @@ void Write(const std::string& path, const std::string& bytes) {
 
 std::string Panel(const std::string& name, int left, int top, int tag, const std::string& color,
                   const std::string& caption) {
-  return "  object " + name + ": TPanel\r\n    Left = " + std::to_string(left) + "\r\n    Top = " +
-         std::to_string(top) + "\r\n    Width = 80\r\n    Height = 30\r\n    Tag = " + std::to_string(tag) +
-         "\r\n    Color = " + color + "\r\n    Caption = '" + caption + "'\r\n    BevelOuter = bvNone\r\n  end\r\n";
+  return "  object " + name + ": TPanel\r\n    Left = " + std::to_string(left) +
+         "\r\n    Top = " + std::to_string(top) +
+         "\r\n    Width = 80\r\n    Height = 30\r\n    Tag = " + std::to_string(tag) +
+         "\r\n    Color = " + color + "\r\n    Caption = '" + caption +
+         "'\r\n    BevelOuter = bvNone\r\n  end\r\n";
 }
 
 std::string MainWindowText() {
@@ -86,7 +88,8 @@ std::string AboutText() {
 }
 
 // A definition: its form text, then its actions (key, kind, parameter).
-std::string Definition(const std::string& text, const std::vector<std::pair<std::string, std::string>>& actions,
+std::string Definition(const std::string& text,
+                       const std::vector<std::pair<std::string, std::string>>& actions,
                        const std::vector<std::string>& params) {
   size_t lines = 0;
   for (char c : text) lines += c == '\n';
@@ -137,20 +140,19 @@ void WriteConfigProject(const std::string& folder) {
         "[Default]\r\nStretch=1\r\nProportional=0\r\nSound=0\r\nRandom=1\r\nDuration=600\r\n"
         "Transition=0\r\nShowImageMode=0\r\nDirectX=0\r\nDirectXQuality=1\r\n"
         "[Advance]\r\nMusicFile=\r\nPreviewFile=preview.bmp\r\n");
-  Write(folder + "/KVGUI.wui",
-        "2\r\n" +
-            Definition(MainWindowText(),
-                       {{"pnlNext", "2"},
-                        {"pnlPrev", "3"},
-                        {"pnlPreview", "4"},
-                        {"pnlSettings", "5"},
-                        {"pnlWallpaper", "9"},
-                        {"pnlAbout", "1"},
-                        {"pnlClose", "6"},
-                        {"btnIgnored", "6"},
-                        {"pnlSite", "0"}},
-                       {"", "", "", "", "", " About ", "", "", "<Website>/about"}) +
-            Definition(AboutText(), {{"pnlOK", "6"}}, {""}));
+  Write(folder + "/KVGUI.wui", "2\r\n" +
+                                   Definition(MainWindowText(),
+                                              {{"pnlNext", "2"},
+                                               {"pnlPrev", "3"},
+                                               {"pnlPreview", "4"},
+                                               {"pnlSettings", "5"},
+                                               {"pnlWallpaper", "9"},
+                                               {"pnlAbout", "1"},
+                                               {"pnlClose", "6"},
+                                               {"btnIgnored", "6"},
+                                               {"pnlSite", "0"}},
+                                              {"", "", "", "", "", " About ", "", "", "<Website>/about"}) +
+                                   Definition(AboutText(), {{"pnlOK", "6"}}, {""}));
 }
 
 std::optional<WindowPlace> FindWindow(const std::string& title, int ms) {

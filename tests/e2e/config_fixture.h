@@ -28,8 +28,8 @@ struct Spot {
 // In the preview: a still picture's colour, or the scene's yellow block.
 inline constexpr Spot kPreviewSpot = {510, 100};
 inline constexpr uint32_t kSceneYellow = 0xE0C020;
-inline constexpr Spot kShownPanel = {330, 240};    // Tag 3: shown (lime)
-inline constexpr Spot kHiddenPanel = {400, 240};   // Tag 2: hidden (fuchsia)
+inline constexpr Spot kShownPanel = {330, 240};   // Tag 3: shown (lime)
+inline constexpr Spot kHiddenPanel = {400, 240};  // Tag 2: hidden (fuchsia)
 inline constexpr Spot kNext = {340, 275};
 inline constexpr Spot kPrevious = {430, 275};
 inline constexpr Spot kPreviewFile = {520, 275};

@@ -48,7 +48,8 @@ bool OnGlyph(Glyph glyph, double x, double y) {
     }
     case Glyph::Wallpaper: {
       const bool frame = std::abs(x) < 13 && std::abs(y) < 10 && (std::abs(x) > 11 || std::abs(y) > 8);
-      const bool hills = y > 8 - 9 * std::exp(-std::pow((x + 3) / 6.0, 2)) - 5 * std::exp(-std::pow((x - 6) / 4.0, 2));
+      const bool hills =
+          y > 8 - 9 * std::exp(-std::pow((x + 3) / 6.0, 2)) - 5 * std::exp(-std::pow((x - 6) / 4.0, 2));
       const bool sun = std::hypot(x - 6, y + 4) < 2.5;
       return frame || (std::abs(x) < 11 && std::abs(y) < 8 && (hills || sun));
     }
@@ -94,7 +95,8 @@ std::string Hex(const std::vector<uint8_t>& bytes) {
 }
 
 // A picture property: the graphic class name, the size and the bitmap file.
-std::vector<std::string> PictureProperty(const std::string& name, const Bitmap32& picture, const std::string& indent) {
+std::vector<std::string> PictureProperty(const std::string& name, const Bitmap32& picture,
+                                         const std::string& indent) {
   const std::vector<uint8_t> file = EncodeBmp(picture);
   std::vector<uint8_t> data = {7, 'T', 'B', 'i', 't', 'm', 'a', 'p'};
   const auto size = static_cast<uint32_t>(file.size());
@@ -110,7 +112,9 @@ std::vector<std::string> PictureProperty(const std::string& name, const Bitmap32
 class FormText {
  public:
   void Line(const std::string& text) { lines_.push_back(std::string(depth_ * 2, ' ') + text); }
-  void Lines(const std::vector<std::string>& lines) { lines_.insert(lines_.end(), lines.begin(), lines.end()); }
+  void Lines(const std::vector<std::string>& lines) {
+    lines_.insert(lines_.end(), lines.begin(), lines.end());
+  }
   void Begin(const std::string& name, const std::string& cls, int32_t left, int32_t top, int32_t width,
              int32_t height, int32_t tag = 1) {
     Line("object " + name + ": " + cls);
