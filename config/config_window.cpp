@@ -41,15 +41,24 @@ std::string ResolvePicture(const std::string& name) {
 }
 
 // The picture the wallpaper is made of: a scene's background, or the
-// decoded picture file. Throws kv::Error when it cannot be read.
+// decoded picture file. Throws kv::Error naming the file and the reason when
+// it cannot be read.
 Bitmap32 WallpaperPicture(const std::string& file) {
   const std::string path = ResolvePicture(file);
   const std::string name = NamePart(file);
   const bool scene = name.size() >= 4 && UpperCase(std::string_view(name).substr(name.size() - 4)) == ".KVP";
-  if (!scene) return LoadPicture(path);
+  if (!scene) {
+    try {
+      return LoadPicture(path);
+    } catch (const Error& e) {
+      throw Error("File: " + name + "\r\n" + e.what());
+    }
+  }
   TProject project;
-  if (!project.LoadFromFile(path) || project.Background.Empty())
-    throw Error("Unable to load the scene " + path);
+  if (!project.LoadFromFile(path) || project.Background.Empty()) {
+    const std::string why = project.LastError().empty() ? "the scene has no picture" : project.LastError();
+    throw Error("File: " + name + "\r\n" + why);
+  }
   return std::move(project.Background);
 }
 

@@ -458,6 +458,7 @@ TEST_F(WallpaperTest, PictureOrSceneBackgroundBesideTheProgram) {
 TEST_F(WallpaperTest, FailuresAreShown) {
   SetWallpaper(2);
   ASSERT_EQ(box_.texts.size(), 1u);
+  EXPECT_EQ(box_.texts[0].rfind("File: broken.jpg\r\n", 0), 0u) << box_.texts[0];
   EXPECT_TRUE(services_.desktop.applied.empty());
   EXPECT_FALSE(testing::Exists(Target()));
 
