@@ -115,17 +115,31 @@ void ReadBmpSize(std::span<const uint8_t> file, FormPictureInfo& info) {
   if (header < 12 || header > file.size() - 14) Fail("bitmap header cut short");
   int64_t width = 0;
   int64_t height = 0;
+  uint32_t depth = 0;
+  uint32_t compression = 0;
   if (header == 12) {
     width = U16(file.data() + 18);
     height = static_cast<int16_t>(U16(file.data() + 20));
+    depth = U16(file.data() + 24);
   } else if (header >= 40) {
     width = static_cast<int32_t>(U32(file.data() + 18));
     height = static_cast<int32_t>(U32(file.data() + 22));
+    depth = U16(file.data() + 28);
+    compression = U32(file.data() + 30);
   } else {
     Fail("unsupported bitmap header size " + std::to_string(header));
   }
   if (height < 0) height = -height;
   if (width <= 0 || height == 0 || height > INT32_MAX) Fail("bad bitmap size");
+  // Rows stored as they are must all be there.
+  const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
+  if (uncompressed && depth > 0 && depth <= 32) {
+    const uint32_t pixel_offset = U32(file.data() + 10);
+    const uint64_t stride = (static_cast<uint64_t>(width) * depth + 31) / 32 * 4;
+    if (pixel_offset > file.size() || static_cast<uint64_t>(height) > (file.size() - pixel_offset) / stride) {
+      Fail("bitmap pixel data cut short");
+    }
+  }
   info.width = static_cast<int32_t>(width);
   info.height = static_cast<int32_t>(height);
 }
