@@ -2,7 +2,7 @@
 
 #include "config/controls/property_values.h"
 #include "config/form_picture.h"
-#include "platform/forms/qt_metafile_renderer.h"
+#include "platform/svg_metafile_renderer.h"
 
 namespace kv {
 namespace {
@@ -18,7 +18,7 @@ DesignPicture DecodePictureProperty(const FormProperty& property) {
   const auto& bytes = BytesOf(property);
   DesignPicture picture;
   if (bytes.empty()) return picture;
-  static const QtMetafileRenderer metafiles;
+  static const SvgMetafileRenderer metafiles;
   const FormPicture decoded = DecodeFormPicture(bytes, &metafiles);
   if (decoded.pixels.Empty()) return picture;
   // Bitmaps and JPEG pictures are opaque; icons, GIF pictures and

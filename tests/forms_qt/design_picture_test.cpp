@@ -1,5 +1,5 @@
 // Pictures of form texts as the widgets draw them: icons with their
-// transparency, metafiles through the Qt renderer.
+// transparency, metafiles drawn.
 #include <gtest/gtest.h>
 
 #include <cstring>
