@@ -15,6 +15,8 @@
 
 #include "image/bitmap32.h"
 #include "image/jpeg_codec.h"
+#include "package/pack_marker.h"
+#include "package/pack_reader.h"
 #include "scene/area_colors.h"
 #include "scene/area_mask.h"
 #include "scene/scene_writer.h"
@@ -115,10 +117,10 @@ void BM_ConfigStartToFirstPaint(benchmark::State& state) {
       << list << "[General]\r\nProductName=Bench\r\n[Default]\r\nStretch=1\r\nSound=0\r\n";
   uintmax_t size = 0;
   for (const auto& entry : fs::directory_iterator(dir + "/project")) size += entry.file_size();
-  if (size < 30u << 20) {
+  if (size < 30'000'000u) {
     // Media the window does not open: the rest of the 30 MB.
     std::ofstream filler(dir + "/project/filler.bin", std::ios::binary);
-    std::string block((30u << 20) - size, '\0');
+    std::string block(30'000'000u - size, '\0');
     for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>((i * 2654435761u) >> 13);
     filler.write(block.data(), static_cast<std::streamsize>(block.size()));
   }
@@ -161,7 +163,10 @@ void BM_ConfigStartToFirstPaint(benchmark::State& state) {
     }
     while (marked()) ::usleep(10000);
   }
-  state.counters["payload_mb"] = static_cast<double>(fs::file_size(scr)) / (1 << 20);
+  // The payload alone: what follows the runtime image and its marker.
+  const PackStart start = FindPackStart(scr);
+  state.counters["payload_mb"] =
+      (static_cast<double>(fs::file_size(scr)) - static_cast<double>(start.offset - kPackMarkerSize)) / 1e6;
   XCloseDisplay(display);
   fs::remove_all(dir);
 }
