@@ -196,6 +196,20 @@ TEST(FormPictureTest, DecodesBitmapsAndIconsPixelForPixel) {
   EXPECT_EQ(icon.Pixel(1, 0), 0xFFEE0101u);
   EXPECT_EQ(icon.Pixel(2, 0) >> 24, 0u);
   EXPECT_EQ(icon.Pixel(3, 1) >> 24, 0u);
+
+  // A 4-bit icon: palette between header and pixels, index 1 green.
+  Bytes palette_and_rows(16 * 4, 0);
+  palette_and_rows[4 + 1] = 0xFF;
+  for (const uint8_t row : {0x10, 0x11}) palette_and_rows.insert(palette_and_rows.end(), {row, 0, 0, 0});
+  const Bytes mask = {0x40, 0, 0, 0, 0x00, 0, 0, 0};  // bottom row: x = 1 transparent
+  const Bitmap32 indexed_icon =
+      DecodeFormPicture(
+          PictureValue("TIcon", IconFile({{2, 2, 4, IconDib(2, 2, 4, palette_and_rows, mask)}}), false))
+          .pixels;
+  EXPECT_EQ(indexed_icon.Pixel(0, 1), 0xFF00FF00u);
+  EXPECT_EQ(indexed_icon.Pixel(1, 1) >> 24, 0u);
+  EXPECT_EQ(indexed_icon.Pixel(0, 0), 0xFF00FF00u);
+  EXPECT_EQ(indexed_icon.Pixel(1, 0), 0xFF00FF00u);
 }
 
 TEST(FormPictureTest, EmptyPicturesOfAKnownClass) {

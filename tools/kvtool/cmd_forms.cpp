@@ -1,4 +1,6 @@
 // kvtool forms info: the form definitions of a form file or a screensaver.
+// Further `forms` commands live in their own cmd_forms_*.cpp, register with
+// KV_TOOL_COMMAND("forms NAME", ...) and load their input with forms_source.h.
 #include <cstdio>
 #include <optional>
 #include <string>
