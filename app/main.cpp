@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
 
   int code = 0;
   if (mode == kv::RunMode::kShow) code = kv::RunShowMode(*project, *forms);
-  if (mode == kv::RunMode::kConfiguration) code = kv::RunConfigMode(*project, *forms);
+  if (mode == kv::RunMode::kConfiguration) code = kv::RunConfigMode(*project, *forms, first);
   if (mode == kv::RunMode::kPreview) code = kv::RunPreviewMode(*project, *forms, handle);
   return code;
 }

@@ -10,8 +10,10 @@ namespace kv {
 
 // What a mode that unpacked the payload knows of its run.
 struct ModeContext {
-  std::string workspace;  // the workspace folder, ending in "/"
-  std::string program;    // the program's own long path
+  std::string workspace;       // the workspace folder, ending in "/"
+  std::string program;         // the program's own long path
+  std::string first_argument;  // the command line's first argument, as given
+  std::string forms_error;     // why the form definition file did not load
 };
 
 // Where the run modes hand over to the show, the configuration window and

@@ -11,13 +11,15 @@ namespace kv {
 // Unpacks the running program's payload (found through /proc/self/exe) into
 // the project, then loads the form definitions from the project's UIFile;
 // returns the workspace folder. Throws kv::Error when the unpacking fails. A
-// form definition file that cannot be loaded is reported on stderr and the
-// run goes on (with the definitions read before the fault).
-std::string PrepareProject(TKVCProject& project, TKVForms& forms);
+// form definition file that cannot be loaded is reported on stderr (and in
+// `forms_error` when given) and the run goes on (with the definitions read
+// before the fault).
+std::string PrepareProject(TKVCProject& project, TKVForms& forms, std::string* forms_error = nullptr);
 
 // Each returns the process exit code.
 int RunShowMode(TKVCProject& project, TKVForms& forms);
-int RunConfigMode(TKVCProject& project, TKVForms& forms);
+// `first_argument` as given (the preferences apply with "/C").
+int RunConfigMode(TKVCProject& project, TKVForms& forms, const std::string& first_argument);
 // The show inside a host's X11 window (the xscreensaver convention; 0 is the
 // root window); unpacks and removes the workspace like the show mode.
 int RunHostWindowMode(TKVCProject& project, TKVForms& forms, uint64_t window);

@@ -12,6 +12,7 @@ packages=(
   libwmf-dev fonts-urw-base35 libemf2svg-dev qt6-svg-dev
   libx11-dev libxtst-dev
   xvfb xauth xdotool x11-utils imagemagick sox
+  fonts-wine
 )
 
 missing=()

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/text.h"
-#include "bench/scene/thread_cpu_time.h"
+#include "bench/common/interleaved_ratio.h"
 #include "config/form_object.h"
 #include "config/kv_forms.h"
 #include "image/bmp_codec.h"
@@ -16,10 +16,6 @@
 
 namespace kv {
 namespace {
-
-using bench::CpuNsSince;
-using bench::Least;
-using bench::ThreadCpuNs;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -125,39 +121,36 @@ size_t ReadAndDecodeHex(const std::string& path, std::vector<Bytes>& values) {
 }
 
 // Loading the file and reading every window's rewritten text, against the
-// floor measured in the same iterations (thread CPU time).
+// floor timed right before it in every iteration (thread CPU time).
 void BM_LoadAndReadFormFile(benchmark::State& state) {
   const Fixture f;
   std::vector<Bytes> values;
-  double loadNs = 0;
-  double floorNs = 0;
   size_t file_size = 0;
+  bench::InterleavedRatio ratio(
+      [&] {
+        file_size = ReadAndDecodeHex(f.path, values);
+        benchmark::DoNotOptimize(values.data());
+      },
+      bench::RatioClock::kThreadCpu);
   for (auto _ : state) {
-    auto t0 = ThreadCpuNs();
-    file_size = ReadAndDecodeHex(f.path, values);
-    benchmark::DoNotOptimize(values.data());
-    floorNs += CpuNsSince(t0);
-    t0 = ThreadCpuNs();
-    TKVForms forms;
-    forms.LoadFromFile(f.path);
-    for (const auto& form : forms.Items()) {
-      const FormObject window = ReadFormText(BuildFormText(*form));
-      benchmark::DoNotOptimize(&window);
-    }
-    loadNs += CpuNsSince(t0);
+    state.SetIterationTime(ratio.Time([&] {
+      TKVForms forms;
+      forms.LoadFromFile(f.path);
+      for (const auto& form : forms.Items()) {
+        const FormObject window = ReadFormText(BuildFormText(*form));
+        benchmark::DoNotOptimize(&window);
+      }
+    }));
   }
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["file_mb"] = static_cast<double>(file_size) / 1e6;
-  state.counters["load_ms"] = loadNs / n / 1e6;
-  state.counters["floor_ms"] = floorNs / n / 1e6;
-  state.counters["ratio_to_floor"] = loadNs / floorNs;
+  ratio.Report(state);
+  state.counters["file_MB"] = static_cast<double>(file_size) / 1e6;
 }
-BENCHMARK(BM_LoadAndReadFormFile)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0)
-    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_LoadAndReadFormFile)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 
 }  // namespace
 }  // namespace kv
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return kv::bench::RunWithRatioTable(argc, argv, "reading the file and decoding its hex once",
+                                      [](const std::string&, const std::string&) { return 4.0; });
+}

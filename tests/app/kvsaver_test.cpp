@@ -51,13 +51,10 @@ TEST_F(KvsaverTest, RuntimeImageHoldsNoMarker) {
 }
 
 TEST_F(KvsaverTest, ShowAndConfigurationUnpackAndRemoveTheWorkspace) {
-  // Without a display the show reports that and ends with 1.
-  for (const char* args : {"/S", "-s", "S"}) {
+  // Without a display the show and the configuration window report that
+  // and end with 1.
+  for (const char* args : {"/S", "-s", "S", "/C", "/c:4711", "c", ""}) {
     EXPECT_EQ(Run(saver_, args), 1) << args;
-    EXPECT_TRUE(Listing(dir_ / "run").empty()) << args;
-  }
-  for (const char* args : {"/C", "/c:4711", "c", ""}) {
-    EXPECT_EQ(Run(saver_, args), 0) << args;
     EXPECT_TRUE(Listing(dir_ / "run").empty()) << args;
   }
 }
@@ -121,6 +118,22 @@ TEST_F(KvsaverTest, KvtoolPacksAndReportsTheProject) {
   EXPECT_EQ(testing::ReadFile(dir_ / "out/b.KVP"), "b.KVP");
   EXPECT_EQ(testing::ReadFile(dir_ / "out/KVGUI.wui"), "0\r\n");
   EXPECT_EQ(Run(kvtool, "info '" + project + "/a.KVP'"), 1);
+}
+
+TEST_F(KvsaverTest, KvtoolDemoCarriesADesignedWindowForEveryAction) {
+  const std::string kvtool = BuildDir() + "/tools/kvtool/kvtool";
+  ASSERT_EQ(Run(kvtool, "demo -o '" + dir_ / "Demo.scr" + "' --runtime '" + BuildDir() + "/app/kvsaver' >/dev/null"),
+            0);
+  ASSERT_EQ(Run(kvtool, "forms info '" + dir_ / "Demo.scr" + "' > '" + dir_ / "forms.json" + "'"), 0);
+  const std::string forms = testing::ReadFile(dir_ / "forms.json").value_or("");
+  for (const char* kind : {"\"kind\": 0", "\"kind\": 1", "\"kind\": 2", "\"kind\": 3", "\"kind\": 4",
+                           "\"kind\": 5", "\"kind\": 6", "\"kind\": 9", "\"name\": \"About\""})
+    EXPECT_NE(forms.find(kind), std::string::npos) << kind;
+  ASSERT_EQ(Run(kvtool, "forms info '" + dir_ / "Demo.scr" + "' --form MainWindow > '" + dir_ / "main.json" + "'"),
+            0);
+  const std::string main = testing::ReadFile(dir_ / "main.json").value_or("");
+  for (const char* cls : {"TKVThumbnail2", "TKVPreview", "TMyButton", "TPageControl", "TTabSheet", "TLabel"})
+    EXPECT_NE(main.find(std::string("\"class\": \"") + cls + "\""), std::string::npos) << cls;
 }
 
 TEST_F(KvsaverTest, KvtoolRejectsBadOptionValuesWithTheReason) {
