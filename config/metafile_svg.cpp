@@ -4,6 +4,7 @@
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -19,7 +20,34 @@ struct WmfApiCloser {
   void operator()(wmfAPI* api) const { wmf_api_destroy(api); }
 };
 
+uint32_t Le16(std::span<const uint8_t> file, size_t at) {
+  return static_cast<uint32_t>(file[at]) | (static_cast<uint32_t>(file[at + 1]) << 8);
+}
+uint32_t Le32(std::span<const uint8_t> file, size_t at) {
+  return Le16(file, at) | (Le16(file, at + 2) << 16);
+}
+
+// The library trusts the header's largest record and each record's size:
+// both must fit the file, and no record may exceed the largest.
+void CheckWmfRecords(std::span<const uint8_t> file) {
+  size_t at = Le32(file, 0) == 0x9AC6CDD7u ? 22 : 0;
+  if (file.size() < at + 18) Fail("header cut short");
+  const uint64_t largest = Le32(file, at + 12);
+  if (largest < 3 || largest > (file.size() - at) / 2) Fail("bad largest record size");
+  const size_t header_bytes = 2 * Le16(file, at + 2);
+  if (header_bytes < 18 || header_bytes > file.size() - at) Fail("bad header size");
+  at += header_bytes;
+  while (file.size() - at >= 6) {
+    const uint64_t words = Le32(file, at);
+    if (words < 3 || words > largest || words > (file.size() - at) / 2) Fail("bad record size");
+    if (Le16(file, at + 4) == 0) return;
+    at += static_cast<size_t>(words) * 2;
+  }
+  Fail("end record missing");
+}
+
 std::string WmfToSvg(std::span<const uint8_t> file, int32_t width, int32_t height) {
+  CheckWmfRecords(file);
   wmfAPI_Options options{};
   options.function = wmf_svg_function;
   const unsigned long flags =
@@ -67,8 +95,40 @@ std::string WmfToSvg(std::span<const uint8_t> file, int32_t width, int32_t heigh
   return out;
 }
 
+// The converter trusts the header's texts and the record sizes: they must lie
+// inside the file. Returns the bytes up to the end record.
+size_t CheckEmfRecords(std::span<const uint8_t> file) {
+  if (file.size() < 88) Fail("header cut short");
+  const uint64_t header = Le32(file, 4);
+  if (header < 88 || header > file.size() || header % 4 != 0) Fail("bad header size");
+  if (Le32(file, 48) > file.size()) Fail("the header states more bytes than the file holds");
+  const uint64_t description = Le32(file, 60);
+  const uint64_t description_at = Le32(file, 64);
+  if (description > 0 && (description_at < 88 || description_at + 2 * description > header)) {
+    Fail("bad description");
+  }
+  if (header >= 100) {
+    const uint64_t format_size = Le32(file, 88);
+    const uint64_t format_at = Le32(file, 92);
+    if (format_size > 0 && (format_at < 100 || format_at + format_size > file.size()))
+      Fail("bad pixel format");
+  }
+  size_t at = static_cast<size_t>(header);
+  while (file.size() - at >= 8) {
+    const uint64_t size = Le32(file, at + 4);
+    if (size < 8 || size % 4 != 0 || size > file.size() - at) Fail("bad record size");
+    at += static_cast<size_t>(size);
+    if (Le32(file, at - size) == 14) return at;
+  }
+  Fail("end record missing");
+}
+
 std::string EmfToSvg(std::span<const uint8_t> file, int32_t width, int32_t height) {
-  std::vector<char> bytes(file.begin(), file.end());
+  const size_t end = CheckEmfRecords(file);
+  std::vector<char> bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(end));
+  // The description text is not drawn; without it the converter has none to
+  // misread.
+  std::fill(bytes.begin() + 60, bytes.begin() + 68, '\0');
   generatorOptions options{};
   options.nameSpace = nullptr;
   options.verbose = false;

@@ -31,6 +31,23 @@ TEST(MetafileSvgTest, DamagedMetafilesAreErrors) {
   EXPECT_THROW(MetafileToSvg(FormPictureFormat::Wmf, cut, 100, 50), Error);
   EXPECT_THROW(MetafileToSvg(FormPictureFormat::Emf, Bytes(20, 0), 100, 50), Error);
   EXPECT_THROW(MetafileToSvg(FormPictureFormat::Bmp, RedRectangleWmf(), 100, 50), Error);
+  // Sizes the converters would trust: a largest record of 3 GB, a record
+  // longer than the largest, a description outside the header, a record
+  // beyond the file.
+  Bytes huge = RedRectangleWmf();
+  huge[22 + 15] = 0x60;
+  Bytes long_record = RedRectangleWmf();
+  long_record[22 + 18] = 8;
+  Bytes description = RedRectangleEmf();
+  description[60] = 0x40;
+  description[64] = 88;
+  Bytes record = RedRectangleEmf();
+  record[88 + 4] = 0xF0;
+  const std::pair<FormPictureFormat, Bytes> cases[] = {{FormPictureFormat::Wmf, huge},
+                                                       {FormPictureFormat::Wmf, long_record},
+                                                       {FormPictureFormat::Emf, description},
+                                                       {FormPictureFormat::Emf, record}};
+  for (const auto& [format, file] : cases) EXPECT_THROW(MetafileToSvg(format, file, 100, 50), Error);
 }
 
 }  // namespace
