@@ -6,6 +6,7 @@
 
 #include "bench/common/interleaved_ratio.h"
 #include "render/fit_scene.h"
+#include "render/simd_level.h"
 #include "render/smooth_resize.h"
 #include "render/stretch_to_fit.h"
 #include "scene/area_colors.h"
@@ -47,8 +48,15 @@ BENCHMARK(BM_FitScene1080p)
     ->ComputeStatistics("min", bench::Least);
 
 // The bilinear resize of the background alone, into a frame allocated and
-// touched before.
+// touched before, at SIMD level range(0) (0 baseline, 1 AVX2, 2 AVX-512).
 void BM_SmoothResize1080p(benchmark::State& state) {
+  const auto level = static_cast<SimdLevel>(state.range(0));
+  if (level > SupportedSimdLevel()) {
+    state.SkipWithError("this CPU lacks the level");
+    return;
+  }
+  const SimdLevel active = ActiveSimdLevel();
+  SetSimdLevel(level);
   const TProject scene = Scene1024();
   Bitmap32 background(1920, 1080);
   bench::InterleavedRatio ratio(kFrameBytes);
@@ -57,8 +65,11 @@ void BM_SmoothResize1080p(benchmark::State& state) {
     benchmark::DoNotOptimize(background.Bits());
   }
   ratio.Report(state);
+  SetSimdLevel(active);
 }
 BENCHMARK(BM_SmoothResize1080p)
+    ->DenseRange(0, 2)
+    ->ArgName("simd")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", bench::Least);
