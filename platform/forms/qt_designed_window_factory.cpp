@@ -635,7 +635,6 @@ std::unique_ptr<DesignedWindow> QtDesignedWindowFactory::Create(const FormObject
   DesignedFormDialog* raw = dialog.get();
   FrameBooleans booleans;
   Inherited look;
-  std::optional<QSize> outer;
   std::optional<int32_t> client_width;
   std::optional<int32_t> client_height;
   int32_t width = 588;

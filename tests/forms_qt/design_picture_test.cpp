@@ -52,7 +52,7 @@ std::vector<uint8_t> Wmf() {
   for (size_t i = 0; i < 20; i += 2) checksum ^= static_cast<uint16_t>(file.data[i] | (file.data[i + 1] << 8));
   file.U16(checksum);
   const auto words = static_cast<uint32_t>(9 + records.data.size() / 2);
-  file.U16(1).U16(9).U16(0x0300).U32(words).U16(3).U32(7).U16(0);
+  file.U16(1).U16(9).U16(0x0300).U32(words).U16(3).U32(8).U16(0);  // largest record: 8 words
   file.data.insert(file.data.end(), records.data.begin(), records.data.end());
   return file.data;
 }
