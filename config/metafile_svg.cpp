@@ -27,27 +27,30 @@ uint32_t Le32(std::span<const uint8_t> file, size_t at) {
   return Le16(file, at) | (Le16(file, at + 2) << 16);
 }
 
-// The library trusts the header's largest record and each record's size:
-// both must fit the file, and no record may exceed the largest.
-void CheckWmfRecords(std::span<const uint8_t> file) {
-  size_t at = Le32(file, 0) == 0x9AC6CDD7u ? 22 : 0;
-  if (file.size() < at + 18) Fail("header cut short");
-  const uint64_t largest = Le32(file, at + 12);
-  if (largest < 3 || largest > (file.size() - at) / 2) Fail("bad largest record size");
-  const size_t header_bytes = 2 * Le16(file, at + 2);
-  if (header_bytes < 18 || header_bytes > file.size() - at) Fail("bad header size");
-  at += header_bytes;
-  while (file.size() - at >= 6) {
+// The library trusts the header's largest-record size and each record's
+// size. Records must lie inside the file; returns a copy of the file whose
+// largest-record size is the one its records have.
+std::vector<unsigned char> CheckedWmf(std::span<const uint8_t> file) {
+  const size_t start = Le32(file, 0) == 0x9AC6CDD7u ? 22 : 0;
+  if (file.size() < start + 18) Fail("header cut short");
+  const size_t header_bytes = 2 * Le16(file, start + 2);
+  if (header_bytes < 18 || header_bytes > file.size() - start) Fail("bad header size");
+  uint32_t largest = 3;
+  for (size_t at = start + header_bytes;;) {
+    if (file.size() - at < 6) Fail("end record missing");
     const uint64_t words = Le32(file, at);
-    if (words < 3 || words > largest || words > (file.size() - at) / 2) Fail("bad record size");
-    if (Le16(file, at + 4) == 0) return;
+    if (words < 3 || words > (file.size() - at) / 2) Fail("bad record size");
+    largest = std::max(largest, static_cast<uint32_t>(words));
+    if (Le16(file, at + 4) == 0) break;
     at += static_cast<size_t>(words) * 2;
   }
-  Fail("end record missing");
+  std::vector<unsigned char> bytes(file.begin(), file.end());
+  for (int i = 0; i < 4; ++i) bytes[start + 12 + i] = static_cast<unsigned char>(largest >> (8 * i));
+  return bytes;
 }
 
 std::string WmfToSvg(std::span<const uint8_t> file, int32_t width, int32_t height) {
-  CheckWmfRecords(file);
+  std::vector<unsigned char> bytes = CheckedWmf(file);
   wmfAPI_Options options{};
   options.function = wmf_svg_function;
   const unsigned long flags =
@@ -58,8 +61,6 @@ std::string WmfToSvg(std::span<const uint8_t> file, int32_t width, int32_t heigh
     Fail("the metafile library cannot start");
   }
   const std::unique_ptr<wmfAPI, WmfApiCloser> api(raw);
-  // The library reads from its own copy of the bytes.
-  std::vector<unsigned char> bytes(file.begin(), file.end());
   if (wmf_mem_open(api.get(), bytes.data(), static_cast<long>(bytes.size())) != wmf_E_None)
     Fail("bad metafile");
   wmfD_Rect bbox{};
