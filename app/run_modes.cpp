@@ -29,12 +29,14 @@ std::string OwnFile() {
 
 // Show and configuration: unpack, hand over, then always remove the workspace.
 template <typename HandOver>
-int RunWithWorkspace(TKVCProject& project, HandOver hand_over) {
+int RunWithWorkspace(TKVCProject& project, TKVForms& forms, HandOver hand_over,
+                     const std::string& first_argument = {}) {
   ModeContext context;
+  context.first_argument = first_argument;
   try {
     context.program = OwnFile();
     context.workspace = WorkspacePath(context.program);
-    PrepareProject(project);
+    PrepareProject(project, forms, &context.forms_error);
   } catch (const Error& e) {
     Messages().Show(e.what());
     if (!context.workspace.empty()) RemoveWorkspace(context.workspace);
@@ -65,34 +67,57 @@ class WorkspaceExitGuard {
   WorkspaceExitGuard& operator=(const WorkspaceExitGuard&) = delete;
 };
 
-// The show modes catch the termination signals from before the unpacking: a
-// screensaver host may end the show at once, and the workspace must still go.
+// The show and configuration modes catch the termination signals from before
+// the unpacking: a screensaver host may end the show at once, and the
+// workspace must still go.
 template <typename HandOver>
-int RunShowWithWorkspace(TKVCProject& project, HandOver hand_over) {
+int RunShowWithWorkspace(TKVCProject& project, TKVForms& forms, HandOver hand_over,
+                         const std::string& first_argument = {}) {
   const TerminationSignals termination;
-  return RunWithWorkspace(project, [&hand_over](TKVCProject& p, const ModeContext& context) {
-    const WorkspaceExitGuard guard(context.workspace);
-    return TerminationSignals::Raised() ? 0 : hand_over(p, context);
-  });
+  return RunWithWorkspace(
+      project, forms,
+      [&hand_over](TKVCProject& p, const ModeContext& context) {
+        const WorkspaceExitGuard guard(context.workspace);
+        return TerminationSignals::Raised() ? 0 : hand_over(p, context);
+      },
+      first_argument);
 }
 
 }  // namespace
 
-std::string PrepareProject(TKVCProject& project) { return UnpackPayload(project, OwnFile()); }
+std::string PrepareProject(TKVCProject& project, TKVForms& forms, std::string* forms_error) {
+  std::string workspace = UnpackPayload(project, OwnFile());
+  try {
+    forms.LoadFromFile(project.UI.UIFile);
+  } catch (const Error& e) {
+    WriteToStderr(e.what());
+    if (forms_error) *forms_error = e.what();
+  }
+  return workspace;
+}
 
-int RunShowMode(TKVCProject& project) { return RunShowWithWorkspace(project, HandOverShow); }
+int RunShowMode(TKVCProject& project, TKVForms& forms) {
+  return RunShowWithWorkspace(project, forms, HandOverShow);
+}
 
-int RunConfigMode(TKVCProject& project) { return RunWithWorkspace(project, HandOverConfiguration); }
+int RunConfigMode(TKVCProject& project, TKVForms& forms, const std::string& first_argument) {
+  return RunShowWithWorkspace(
+      project, forms,
+      [&forms](TKVCProject& p, const ModeContext& context) {
+        return HandOverConfiguration(p, forms, context);
+      },
+      first_argument);
+}
 
-int RunHostWindowMode(TKVCProject& project, uint64_t window) {
-  return RunShowWithWorkspace(project, [window](TKVCProject& p, const ModeContext& context) {
+int RunHostWindowMode(TKVCProject& project, TKVForms& forms, uint64_t window) {
+  return RunShowWithWorkspace(project, forms, [window](TKVCProject& p, const ModeContext& context) {
     return HandOverShowInWindow(p, context, window);
   });
 }
 
-int RunPreviewMode(TKVCProject& project, const std::string& handle_argument) {
+int RunPreviewMode(TKVCProject& project, TKVForms& forms, const std::string& handle_argument) {
   try {
-    PrepareProject(project);
+    PrepareProject(project, forms);
   } catch (const Error& e) {
     WriteToStderr(e.what());
     return 1;
