@@ -86,6 +86,11 @@ TEST(AuthoringExample, BuildsAndPacksAsThePageSays) {
   WriteFile(dir / "MyProject/gulls.wav", "RIFF");
 
   EXPECT_EQ(FormNames(ReadFile(dir / "MyProject/KVGUI.wui").value_or("")), std::vector<std::string>{"MainWindow"});
+  // The form reader takes the window and its controls.
+  const ToolRun forms = RunKvtool("forms info " + Quote(dir / "MyProject/KVGUI.wui") + " --form MainWindow", dir.path());
+  EXPECT_EQ(forms.code, 0) << forms.err;
+  EXPECT_NE(forms.out.find("\"error\": null"), std::string::npos) << forms.out;
+  EXPECT_NE(forms.out.find("\"name\": \"btClose\""), std::string::npos) << forms.out;
 
   const ToolRun built = RunKvtool(
       "scene build " + Quote(dir / "Harbour.ini") + " -o " + Quote(dir / "MyProject/Harbour.KVP"), dir.path());
