@@ -157,10 +157,12 @@ TEST_F(ConfigWindow, PreviewSelectedFileRunsTheShowAndReturns) {
   ClickIn(w, kNext.x, kNext.y);
   ASSERT_TRUE(PreviewShows(w, kBlueColor));
   ClickIn(w, kPreviewFile.x, kPreviewFile.y);
-  // The blue picture alone, stretched over the whole screen.
+  // The blue picture alone, stretched over the scaled 4:3 frame: 960 x 720
+  // between black bars on the 16:9 screen.
   EXPECT_TRUE(
-      WaitFor(15000, [] { return Near(Pixel(5, 5), kBlueColor) && Near(Pixel(1270, 710), kBlueColor); }))
-      << std::hex << Pixel(5, 5);
+      WaitFor(15000, [] { return Near(Pixel(165, 5), kBlueColor) && Near(Pixel(1114, 710), kBlueColor); }))
+      << std::hex << Pixel(165, 5);
+  EXPECT_TRUE(Near(Pixel(5, 5), 0x000000) && Near(Pixel(1274, 710), 0x000000));
   SleepMs(500);
   PressKey("a");
   EXPECT_TRUE(WaitFor(10000, [&] { return Near(At(w, kShownPanel), 0x00FF00); })) << "the window is not back";
