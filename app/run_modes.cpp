@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "app/mode_handoff.h"
@@ -65,14 +66,21 @@ class WorkspaceExitGuard {
   WorkspaceExitGuard& operator=(const WorkspaceExitGuard&) = delete;
 };
 
-// The show modes catch the termination signals from before the unpacking: a
-// screensaver host may end the show at once, and the workspace must still go.
+// The show and configuration modes catch the termination signals from before
+// the unpacking: a screensaver host may end the show at once, a session may
+// end with the configuration window open, and the workspace must still go.
 template <typename HandOver>
 int RunShowWithWorkspace(TKVCProject& project, HandOver hand_over) {
   const TerminationSignals termination;
   return RunWithWorkspace(project, [&hand_over](TKVCProject& p, const ModeContext& context) {
     const WorkspaceExitGuard guard(context.workspace);
-    return TerminationSignals::Raised() ? 0 : hand_over(p, context);
+    if (TerminationSignals::Raised()) return 0;
+    try {
+      return hand_over(p, context);
+    } catch (const std::exception& e) {
+      WriteToStderr(e.what());
+      return 1;
+    }
   });
 }
 
@@ -82,7 +90,7 @@ std::string PrepareProject(TKVCProject& project) { return UnpackPayload(project,
 
 int RunShowMode(TKVCProject& project) { return RunShowWithWorkspace(project, HandOverShow); }
 
-int RunConfigMode(TKVCProject& project) { return RunWithWorkspace(project, HandOverConfiguration); }
+int RunConfigMode(TKVCProject& project) { return RunShowWithWorkspace(project, HandOverConfiguration); }
 
 int RunHostWindowMode(TKVCProject& project, uint64_t window) {
   return RunShowWithWorkspace(project, [window](TKVCProject& p, const ModeContext& context) {

@@ -1,7 +1,5 @@
 #include "platform/qt_event_pump.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 
 #include <QCoreApplication>
@@ -12,18 +10,7 @@
 
 namespace kv {
 
-QtEventPump::QtEventPump(InputRouter& router) : router_(router) {
-  wake_.setSingleShot(true);
-  const int fd = TerminationSignals::WakeDescriptor();
-  if (fd >= 0) {
-    signalNotifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-    QObject::connect(signalNotifier_.get(), &QSocketNotifier::activated, [fd] {
-      char buffer[64];
-      while (read(fd, buffer, sizeof buffer) > 0) {
-      }
-    });
-  }
-}
+QtEventPump::QtEventPump(InputRouter& router) : router_(router) { wake_.setSingleShot(true); }
 
 QtEventPump::~QtEventPump() { router_.SetInput(nullptr); }
 
