@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
   ok &= kv::fuzz::WriteSeed(dir, "bmp8", Behind(".bmp", PaletteBmp(false)));
   ok &= kv::fuzz::WriteSeed(dir, "rle8", Behind(".dib", PaletteBmp(true)));
   ok &= kv::fuzz::WriteSeed(dir, "gif", Behind(".gif", gif));
+  ok &= kv::fuzz::WriteSeed(dir, "empty-gif", Behind(".gif", {}));
   ok &= kv::fuzz::WriteSeed(dir, "png", Behind(".png", kv::EncodePng(small)));
   ok &= kv::fuzz::WriteSeed(dir, "jpg", Behind(".jpg", kv::EncodeJpeg(Gradient(17, 9), 80)));
   ok &= kv::fuzz::WriteSeed(dir, "jpeg", Behind(".JPEG", kv::EncodeJpeg(small, 30)));

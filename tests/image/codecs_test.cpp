@@ -301,6 +301,7 @@ TEST(Gif, FirstFrameWithTransparency) {
   EXPECT_EQ(b.Pixel(0, 0), 0xFF0000FFu);
   EXPECT_EQ(b.Pixel(1, 0), 0xFF0000FFu);
   EXPECT_EQ(ErrorOf([&] { DecodeGif(gif.data(), 10); }).rfind("GIF: ", 0), 0u);
+  EXPECT_EQ(ErrorOf([] { DecodeGif(nullptr, 0); }).rfind("GIF: ", 0), 0u);  // an empty file
   // An image descriptor cut short fails without an error text of the library.
   const std::vector<uint8_t> cut = {'G',  'I',  'F', '8', '9', 'a', 8,    0,    4,    0,    0xF0, 0, 0,
                                     0xFF, 0,    0,   0,   0,   0,   0x21, 0xF9, 4,    0,    0,    0, 0,
