@@ -38,9 +38,16 @@ DesktopScreen::DesktopScreen(InputRouter& router, bool grabInput) : router_(rout
   primary_ = std::make_unique<RasterShowWindow>(router_, primary);
   primary_->showFullScreen();
   primary_->requestActivate();
+  if (grabInput_) {
+    QObject::connect(&grabRetry_, &QTimer::timeout, [this] { HoldInputGrab(); });
+    grabRetry_.start(100);
+  }
 }
 
-DesktopScreen::~DesktopScreen() { ReleaseInputGrab(); }
+DesktopScreen::~DesktopScreen() {
+  grabRetry_.stop();
+  ReleaseInputGrab();
+}
 
 QWindow* DesktopScreen::DrawnWindow() const {
   if (gl_) return gl_.get();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -22,9 +23,10 @@ class RasterShowWindow;
 // With `grabInput` (the screensaver's own full-screen run) the window drawn
 // on holds the keyboard and pointer grabs, so input ends the show even when
 // another client has the focus. The grab is taken (again) whenever a frame
-// is presented while no modal window is up and the grab is not held: after
-// the window was mapped, after the GL window replaced it, after a message
-// box had it released. It goes with the screen.
+// is presented, and every 100 ms while events are processed, when no modal
+// window is up and the grab is not held: after the window was mapped, after
+// the GL window replaced it, after a message box had it released, while
+// another client held a grab. It goes with the screen.
 class DesktopScreen final : public ShowScreen {
  public:
   DesktopScreen(InputRouter& router, bool grabInput = false);
@@ -61,8 +63,9 @@ class DesktopScreen final : public ShowScreen {
   int32_t depth_ = 16;
   bool cursorVisible_ = true;
   bool grabInput_ = false;
-  QWindow* grabbed_ = nullptr;           // the window holding the grabs
-  uint64_t grabReleases_ = 0;            // InputGrabReleases() when taken
+  QWindow* grabbed_ = nullptr;  // the window holding the grabs
+  uint64_t grabReleases_ = 0;   // InputGrabReleases() when taken
+  QTimer grabRetry_;
 };
 
 }  // namespace kv
