@@ -106,11 +106,13 @@ class Reader {
     const size_t available = size_ - pixelOffset;
     // Uncompressed rows must all be there before the picture is allocated: a
     // small file cannot make the decoder take memory for a size it only claims.
-    const bool uncompressed = compression == kRgb || compression == kBitFields || compression == kAlphaBitFields;
+    const bool uncompressed =
+        compression == kRgb || compression == kBitFields || compression == kAlphaBitFields;
     if (uncompressed && RowBytes() * static_cast<uint64_t>(height_) > available) {
       Fail("pixel data cut short: " + std::to_string(width_) + " x " + std::to_string(height_) + " at " +
-           std::to_string(bpp_) + " bits need " + std::to_string(RowBytes() * static_cast<uint64_t>(height_)) +
-           " bytes, the file holds " + std::to_string(available));
+           std::to_string(bpp_) + " bits need " +
+           std::to_string(RowBytes() * static_cast<uint64_t>(height_)) + " bytes, the file holds " +
+           std::to_string(available));
     }
 
     Bitmap32 out(width_, height_, bpp_ <= 8 ? palette_[0] : 0xFF000000u);

@@ -1,9 +1,8 @@
 #include "platform/qt_event_pump.h"
 
-#include <algorithm>
-
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <algorithm>
 
 #include "platform/input_router.h"
 #include "platform/termination_signals.h"

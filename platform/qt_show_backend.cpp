@@ -53,8 +53,8 @@ ShowFiles& QtShowBackend::Files() { return *files_; }
 
 namespace {
 
-int RunOn(QtShowBackend::Target target, unsigned long xid, TKVCProject& project, const std::string& workspaceFolder,
-          const std::string& programPath, bool grabInput) {
+int RunOn(QtShowBackend::Target target, unsigned long xid, TKVCProject& project,
+          const std::string& workspaceFolder, const std::string& programPath, bool grabInput) {
   TerminationSignals termination;
   // Inside a host's window the texts of boxes go to stderr only (the default).
   QtMessageBox boxes;

@@ -39,8 +39,8 @@ Mix_MusicType MusicTypeOf(const std::string& path) {
   const std::string ext = dot == std::string::npos ? std::string() : UpperCase(name.substr(dot + 1));
   if (ext == "MP3" || ext == "MPG" || ext == "MPEG" || ext == "MAD") return MUS_MP3;
   if (ext == "MID" || ext == "MIDI" || ext == "KAR") return MUS_MID;
-  for (const char* mod : {"669", "AMF", "AMS", "DBM", "DSM", "FAR", "IT", "MED", "MDL", "MOD", "MOL", "MTM", "NST",
-                          "OKT", "PTM", "S3M", "STM", "ULT", "UMX", "WOW", "XM"}) {
+  for (const char* mod : {"669", "AMF", "AMS", "DBM", "DSM", "FAR", "IT",  "MED", "MDL", "MOD", "MOL",
+                          "MTM", "NST", "OKT", "PTM", "S3M", "STM", "ULT", "UMX", "WOW", "XM"}) {
     if (ext == mod) return MUS_MOD;
   }
   return MUS_NONE;

@@ -87,12 +87,13 @@ bool TKVfmScrSvr::TryLoadSlide() {
 
 void TKVfmScrSvr::ReportNothingToShow() {
   // Without automatic advance only the first slide is ever shown.
-  const bool allFailed = failed_slides_.size() >= playlist_.size() || (!auto_advance_ && !failed_slides_.empty());
+  const bool allFailed =
+      failed_slides_.size() >= playlist_.size() || (!auto_advance_ && !failed_slides_.empty());
   if (nothing_shown_ || !current_file_.empty() || !allFailed) return;
   nothing_shown_ = true;
   const auto& [index, reason] = *failed_slides_.begin();
-  Messages().ShowError("None of the pictures can be shown.\r\n" + NamePart(playlist_[static_cast<size_t>(index)]) +
-                       ": " + reason);
+  Messages().ShowError("None of the pictures can be shown.\r\n" +
+                       NamePart(playlist_[static_cast<size_t>(index)]) + ": " + reason);
   RequestClose();
 }
 

@@ -21,7 +21,8 @@ std::vector<uint8_t> Behind(const char* ext, const std::vector<uint8_t>& file) {
 kv::Bitmap32 Gradient(int32_t w, int32_t h) {
   kv::Bitmap32 b(w, h);
   for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) b.SetPixel(x, y, 0xFF000000u | static_cast<uint32_t>(x * 40 << 16 | y * 40));
+    for (int32_t x = 0; x < w; ++x)
+      b.SetPixel(x, y, 0xFF000000u | static_cast<uint32_t>(x * 40 << 16 | y * 40));
   return b;
 }
 
@@ -43,8 +44,8 @@ std::vector<uint8_t> PaletteBmp(bool rle) {
   put32(46, 2);
   put32(54, 0x00FF0000);
   put32(58, 0x000000FF);
-  const std::vector<uint8_t> rows = rle ? std::vector<uint8_t>{4, 1, 0, 0, 2, 0, 2, 1, 0, 1}
-                                        : std::vector<uint8_t>{0, 1, 0, 1, 1, 0, 1, 0};
+  const std::vector<uint8_t> rows =
+      rle ? std::vector<uint8_t>{4, 1, 0, 0, 2, 0, 2, 1, 0, 1} : std::vector<uint8_t>{0, 1, 0, 1, 1, 0, 1, 0};
   f.insert(f.end(), rows.begin(), rows.end());
   return f;
 }
@@ -58,9 +59,9 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
   const kv::Bitmap32 small = Gradient(5, 3);
-  const std::vector<uint8_t> gif = {'G',  'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 1, 0, 0xFF, 0,    0,
-                                    0,    0,   0xFF, 0x21, 0xF9, 4, 1, 0, 0, 0, 0,    0x2C, 0, 0,    0,
-                                    0,    2,   0,   1,   0,   0,   2, 2, 0x44, 0x0A, 0,    0x3B};
+  const std::vector<uint8_t> gif = {'G', 'I', 'F', '8',  '9',  'a',  2, 0, 1, 0,    0x80, 1, 0,    0xFF, 0,
+                                    0,   0,   0,   0xFF, 0x21, 0xF9, 4, 1, 0, 0,    0,    0, 0x2C, 0,    0,
+                                    0,   0,   2,   0,    1,    0,    0, 2, 2, 0x44, 0x0A, 0, 0x3B};
   bool ok = true;
   ok &= kv::fuzz::WriteSeed(dir, "bmp32", Behind(".bmp", kv::EncodeBmp(small)));
   ok &= kv::fuzz::WriteSeed(dir, "bmp8", Behind(".bmp", PaletteBmp(false)));

@@ -5,7 +5,8 @@
 
 // The first byte of a picture-file fuzz input picks the file's extension,
 // so every decoder is reached through the loader's choice by extension.
-inline constexpr const char* kPictureExtensions[] = {".bmp", ".gif", ".png", ".jpg", ".dib", ".JPEG", ".jfif", ".txt"};
+inline constexpr const char* kPictureExtensions[] = {".bmp", ".gif",  ".png",  ".jpg",
+                                                     ".dib", ".JPEG", ".jfif", ".txt"};
 inline constexpr size_t kPictureExtensionCount = sizeof(kPictureExtensions) / sizeof(kPictureExtensions[0]);
 
 inline uint8_t PictureExtensionByte(const char* ext) {

@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
   }
   bool ok = true;
   const auto& seeds = kv::fuzz::SeedManifests();
-  for (size_t i = 0; i < seeds.size(); ++i) ok &= kv::fuzz::WriteSeed(argv[1], "manifest" + std::to_string(i), seeds[i]);
+  for (size_t i = 0; i < seeds.size(); ++i)
+    ok &= kv::fuzz::WriteSeed(argv[1], "manifest" + std::to_string(i), seeds[i]);
   return ok ? 0 : 1;
 }

@@ -12,7 +12,8 @@
 #include "scene/scene_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string folder = kv::fuzz::WriteManifestFixture("/tmp/kv_fuzz_manifest_" + std::to_string(::getpid()));
+  static const std::string folder =
+      kv::fuzz::WriteManifestFixture("/tmp/kv_fuzz_manifest_" + std::to_string(::getpid()));
   if (folder.empty()) return 0;
   const std::string path = folder + "/scene.ini";
   std::FILE* f = std::fopen(path.c_str(), "wb");

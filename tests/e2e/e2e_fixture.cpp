@@ -1,7 +1,7 @@
 #include "tests/e2e/e2e_fixture.h"
 
-#include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

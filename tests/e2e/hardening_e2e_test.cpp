@@ -47,13 +47,15 @@ TEST(Hardening, SigtermWhileAMessageBoxIsOpenEndsTheShow) {
     std::string fileList;
     const char* box;
   };
-  const Case cases[] = {{"empty file list", "[FileList]\r\n", "No image found in Images List."},
-                        {"no slide can be shown", "[FileList]\r\nbroken.bmp=1\r\n", "None of the pictures can be shown."}};
+  const Case cases[] = {
+      {"empty file list", "[FileList]\r\n", "No image found in Images List."},
+      {"no slide can be shown", "[FileList]\r\nbroken.bmp=1\r\n", "None of the pictures can be shown."}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ShowFixture fixture(c.fileList + kSettings, {{"broken.bmp", "not a picture"}});
     const pid_t pid = fixture.Start({"/S"});
-    ASSERT_TRUE(WaitFor(15000, [&] { return fixture.Stderr().find(c.box) != std::string::npos; })) << fixture.Stderr();
+    ASSERT_TRUE(WaitFor(15000, [&] { return fixture.Stderr().find(c.box) != std::string::npos; }))
+        << fixture.Stderr();
     SleepMs(700);  // the box is up and its loop runs
     ASSERT_EQ(fixture.WaitExit(pid, 0), -1) << "the box did not wait";
     const auto signalled = std::chrono::steady_clock::now();
@@ -89,8 +91,8 @@ TEST(Hardening, EscapingEntriesAndFifosEndTheShowWithOneMessage) {
   fs::create_directory(outside);
   ASSERT_EQ(::mkfifo((outside + "/fifo.jpg").c_str(), 0600), 0);
   SaveBmp(Bitmap32(64, 48, 0xFF20C040u), outside + "/real.bmp");
-  ShowFixture fixture("[FileList]\r\nlying.bmp=1\r\n../../../../../../.." + outside + "/fifo.jpg=1\r\n" + outside +
-                          "/real.bmp=1\r\n" + kSettings,
+  ShowFixture fixture("[FileList]\r\nlying.bmp=1\r\n../../../../../../.." + outside + "/fifo.jpg=1\r\n" +
+                          outside + "/real.bmp=1\r\n" + kSettings,
                       {{"lying.bmp", LyingBmp()}});
   const pid_t pid = fixture.Start({"-window-id", std::to_string(host.Id())});
   const int code = fixture.WaitExit(pid, 15000);
@@ -99,7 +101,8 @@ TEST(Hardening, EscapingEntriesAndFifosEndTheShowWithOneMessage) {
   EXPECT_EQ(Count(err, "None of the pictures can be shown."), 1) << err;
   EXPECT_NE(err.find("lying.bmp: Bitmap: pixel data cut short"), std::string::npos) << err;
   EXPECT_LT(fixture.PeakKilobytes(pid), 200 * 1024) << "the lying bitmap's size was allocated";
-  EXPECT_FALSE(Near(Pixel(100, 100, host.Id()), 0x20C040)) << "a picture from outside the workspace was shown";
+  EXPECT_FALSE(Near(Pixel(100, 100, host.Id()), 0x20C040))
+      << "a picture from outside the workspace was shown";
   EXPECT_FALSE(fs::exists(fixture.Workspace()));
 }
 

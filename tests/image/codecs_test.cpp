@@ -224,7 +224,8 @@ std::string VerdictWithinMemoryOf(size_t bytes, const std::function<void()>& dec
       if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
       std::fclose(statm);
     }
-    const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + bytes / 2;
+    const rlim_t limit =
+        static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + bytes / 2;
     const rlimit cap{limit, limit};
     ::setrlimit(RLIMIT_AS, &cap);
     int code = 0;
@@ -261,10 +262,12 @@ TEST(Bmp, LyingSizeIsRefusedBeforeAllocating) {
                         {"bit fields", 32, 3, {}, {0xFF0000, 0xFF00, 0xFF}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<uint8_t> file = Bmp(4, kHeight, c.bpp, c.compression, c.palette, std::vector<uint8_t>(64, 7), c.masks);
+    const std::vector<uint8_t> file =
+        Bmp(4, kHeight, c.bpp, c.compression, c.palette, std::vector<uint8_t>(64, 7), c.masks);
     ASSERT_LT(file.size(), 200u);
     EXPECT_EQ(VerdictWithinMemoryOf(claimed, [&] { DecodeBmp(file.data(), file.size()); }), "refused");
-    EXPECT_NE(ErrorOf([&] { DecodeBmp(file.data(), file.size()); }).find("pixel data cut short"), std::string::npos);
+    EXPECT_NE(ErrorOf([&] { DecodeBmp(file.data(), file.size()); }).find("pixel data cut short"),
+              std::string::npos);
   }
   // The same claim in a file that holds its rows decodes.
   const std::vector<uint8_t> whole = Bmp(4, 3, 24, 0, {}, std::vector<uint8_t>(36, 9));

@@ -1,5 +1,7 @@
 // A termination signal ends every modal loop of the application: nested
 // dialogs, message boxes, modal windows shown afterwards and RunModalLoop.
+#include "platform/modal_termination.h"
+
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -8,7 +10,6 @@
 #include <QTimer>
 #include <csignal>
 
-#include "platform/modal_termination.h"
 #include "platform/qt_application.h"
 #include "platform/qt_message_box.h"
 #include "platform/termination_signals.h"

@@ -1,10 +1,9 @@
 #include "platform/sdl_audio.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <SDL.h>
 
 #include <QCoreApplication>
 

@@ -20,8 +20,8 @@ void WriteLyingBmp(const std::string& path) {
   std::vector<uint8_t> file = EncodeBmp(Bitmap32(4, 2, 0xFF808080u));
   const uint32_t rows = 16'500'000;
   for (int i = 0; i < 4; ++i) file[22 + i] = static_cast<uint8_t>(rows >> (8 * i));
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                              static_cast<std::streamsize>(file.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 }
 
 TEST_F(UnshowableSlidesTest, EveryFailingSlideEndsTheShowWithOneMessage) {
@@ -30,7 +30,8 @@ TEST_F(UnshowableSlidesTest, EveryFailingSlideEndsTheShowWithOneMessage) {
     int32_t imageMode;
     bool autoAdvance;
   };
-  for (const Case& c : {Case{"list order", 1, true}, Case{"random order", 0, true}, Case{"no advance", 1, false}}) {
+  for (const Case& c :
+       {Case{"list order", 1, true}, Case{"random order", 0, true}, Case{"no advance", 1, false}}) {
     SCOPED_TRACE(c.name);
     project = TKVCProject();
     SetUp();
@@ -88,8 +89,9 @@ TEST_F(UnshowableSlidesTest, EntriesStayInsideTheWorkspaceAndFifosDoNotBlock) {
   backend.pump.on_process = [&passes](ShowInput&) { ++passes; };
   EXPECT_FALSE(RunShow(project, backend, (folder_ / "Show.scr").string()));
   EXPECT_EQ(project.FileList.Names,
-            (std::vector<std::string>{backend.files.workspace + "outside.bmp", backend.files.workspace + "outside.bmp",
-                                      backend.files.workspace + "pipe.bmp", backend.files.workspace + "pipe.jpg"}));
+            (std::vector<std::string>{
+                backend.files.workspace + "outside.bmp", backend.files.workspace + "outside.bmp",
+                backend.files.workspace + "pipe.bmp", backend.files.workspace + "pipe.jpg"}));
   EXPECT_TRUE(backend.screen.presents.empty()) << "a picture from outside the workspace was shown";
   ASSERT_EQ(messages.texts.size(), 1u);
   EXPECT_NE(messages.texts[0].find("outside.bmp"), std::string::npos) << messages.texts[0];
