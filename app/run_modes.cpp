@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/mode_handoff.h"
@@ -27,43 +28,48 @@ std::string OwnFile() {
   return path;
 }
 
-// Show and configuration: unpack, hand over, then always remove the workspace.
-template <typename HandOver>
-int RunWithWorkspace(TKVCProject& project, HandOver hand_over) {
-  ModeContext context;
-  try {
-    context.program = OwnFile();
-    context.workspace = WorkspacePath(context.program);
-    PrepareProject(project);
-  } catch (const Error& e) {
-    Messages().Show(e.what());
-    if (!context.workspace.empty()) RemoveWorkspace(context.workspace);
-    return 1;
-  }
-  const int code = hand_over(project, context);
-  RemoveWorkspace(context.workspace);
-  return code;
-}
-
-// The workspace a show has unpacked, for the exit handler.
-std::string g_exit_workspace;
+// The workspace being used, for the exit handler.
+Workspace* g_exit_workspace = nullptr;
 
 void RemoveWorkspaceAtExit() {
-  if (!g_exit_workspace.empty()) RemoveWorkspace(g_exit_workspace);
+  if (g_exit_workspace) g_exit_workspace->Remove();
 }
 
 // While alive, exit() (which Qt calls when the X server goes away) removes
 // the workspace too.
 class WorkspaceExitGuard {
  public:
-  explicit WorkspaceExitGuard(const std::string& workspace) {
+  explicit WorkspaceExitGuard(Workspace& workspace) {
     static const bool registered = std::atexit(RemoveWorkspaceAtExit) == 0;
-    if (registered) g_exit_workspace = workspace;
+    if (registered) g_exit_workspace = &workspace;
   }
-  ~WorkspaceExitGuard() { g_exit_workspace.clear(); }
+  ~WorkspaceExitGuard() { g_exit_workspace = nullptr; }
   WorkspaceExitGuard(const WorkspaceExitGuard&) = delete;
   WorkspaceExitGuard& operator=(const WorkspaceExitGuard&) = delete;
 };
+
+// Show and configuration: unpack, hand over, then always remove the workspace
+// (a failed unpacking removes its own).
+template <typename HandOver>
+int RunWithWorkspace(TKVCProject& project, HandOver hand_over) {
+  ModeContext context;
+  std::optional<Workspace> workspace;
+  try {
+    context.program = OwnFile();
+    workspace.emplace(UnpackPayload(project, context.program));
+    context.workspace = workspace->path();
+  } catch (const Error& e) {
+    Messages().Show(e.what());
+    return 1;
+  }
+  int code = 0;
+  {
+    const WorkspaceExitGuard guard(*workspace);
+    code = hand_over(project, context);
+  }
+  workspace->Remove();
+  return code;
+}
 
 // The show modes catch the termination signals from before the unpacking: a
 // screensaver host may end the show at once, and the workspace must still go.
@@ -71,14 +77,13 @@ template <typename HandOver>
 int RunShowWithWorkspace(TKVCProject& project, HandOver hand_over) {
   const TerminationSignals termination;
   return RunWithWorkspace(project, [&hand_over](TKVCProject& p, const ModeContext& context) {
-    const WorkspaceExitGuard guard(context.workspace);
     return TerminationSignals::Raised() ? 0 : hand_over(p, context);
   });
 }
 
 }  // namespace
 
-std::string PrepareProject(TKVCProject& project) { return UnpackPayload(project, OwnFile()); }
+Workspace PrepareProject(TKVCProject& project) { return UnpackPayload(project, OwnFile()); }
 
 int RunShowMode(TKVCProject& project) { return RunShowWithWorkspace(project, HandOverShow); }
 
@@ -91,8 +96,10 @@ int RunHostWindowMode(TKVCProject& project, uint64_t window) {
 }
 
 int RunPreviewMode(TKVCProject& project, const std::string& handle_argument) {
+  // Kept, not removed: the next show or configuration run takes it over.
+  std::optional<Workspace> workspace;
   try {
-    PrepareProject(project);
+    workspace.emplace(PrepareProject(project));
   } catch (const Error& e) {
     WriteToStderr(e.what());
     return 1;

@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "package/workspace.h"
 #include "project/kvc_project.h"
 
 namespace kv {
 
 // Unpacks the running program's payload (found through /proc/self/exe) into
-// the project; returns the workspace folder. Throws kv::Error on failure.
-std::string PrepareProject(TKVCProject& project);
+// the project; returns its workspace. Throws kv::Error on failure.
+Workspace PrepareProject(TKVCProject& project);
 
 // Each returns the process exit code.
 int RunShowMode(TKVCProject& project);
