@@ -55,6 +55,12 @@ UnpackedPayload ExtractPayload(const std::string& program, const DirHandle& fold
 
   // Everything is checked before the first file is written.
   UnpackedPayload out;
+  if (!records.empty()) {
+    // The settings pack is read later, from its file: its sizes are checked now.
+    const int64_t end = records[0].offset + records[0].size;
+    const PackStart settings = FindPackStart(file.get(), records[0].offset, end);
+    if (settings.found) ReadPackRecords(file.get(), settings, end, 3, "settings pack");
+  }
   if (records.size() > 1) {
     if (records[1].size > static_cast<int64_t>(kMaxMediaListSize)) {
       throw Error("Damaged payload: the media list (record 2) holds " + std::to_string(records[1].size) +

@@ -36,7 +36,8 @@ struct UnpackedPayload {
 // whose name part is empty, "." or ".." skips its record; a file that cannot
 // be written is reported in "failed" and removed. Throws kv::Error, writing
 // nothing, when the program file carries no payload or a damaged one: a size
-// or record count that does not fit (as ReadPackRecords), a media list larger
+// or record count that does not fit (as ReadPackRecords; in the payload, the
+// settings pack or the media pack), a media list larger
 // than kMaxMediaListSize, or a media name that is a workspace file's name.
 UnpackedPayload ExtractPayload(const std::string& program, const DirHandle& folder);
 UnpackedPayload ExtractPayload(const std::string& program, const std::string& folder);
