@@ -61,7 +61,8 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
 // open only the marker's first byte matters, so the scan jumps between its
 // occurrences; a byte that breaks a match is not compared with the first
 // marker byte again.
-std::optional<size_t> MarkerEnd(const uint8_t* block, size_t n, const PackMarkerBytes& marker, size_t& match) {
+std::optional<size_t> MarkerEnd(const uint8_t* block, size_t n, const PackMarkerBytes& marker,
+                                size_t& match) {
   size_t i = 0;
   while (i < n) {
     if (match == 0) {
@@ -131,7 +132,8 @@ PackStart FindPackStart(std::FILE* file, int64_t begin, int64_t end) {
   int64_t position = begin;
   size_t match = 0;
   while (position < end) {
-    const size_t n = std::fread(block.get(), 1, static_cast<size_t>(std::min<int64_t>(kBlock, end - position)), file);
+    const size_t n =
+        std::fread(block.get(), 1, static_cast<size_t>(std::min<int64_t>(kBlock, end - position)), file);
     if (n == 0) return start;
     if (const auto marker_end = MarkerEnd(block.get(), n, marker, match)) {
       start.found = true;
@@ -166,7 +168,8 @@ std::vector<PackRecord> ReadPackRecords(std::FILE* file, const PackStart& start,
   const auto read_int = [&](const std::string& field) {
     const int64_t left = std::max<int64_t>(0, end - position);
     const size_t got = left < 4 ? 0 : ReadAt(file, position, bytes, 4);
-    if (got != 4) Damaged(what, field + " is cut short: " + std::to_string(std::min<int64_t>(left, 4)) + " of 4 bytes");
+    if (got != 4)
+      Damaged(what, field + " is cut short: " + std::to_string(std::min<int64_t>(left, 4)) + " of 4 bytes");
     position += 4;
     return Le32(bytes);
   };
@@ -179,8 +182,8 @@ std::vector<PackRecord> ReadPackRecords(std::FILE* file, const PackStart& start,
     const int32_t size = read_int("the size of " + record);
     if (size < 0) Damaged(what, record + " has a negative size " + std::to_string(size));
     if (size > end - position) {
-      Damaged(what, record + " claims " + std::to_string(size) + " bytes, but only " + std::to_string(end - position) +
-                        " remain");
+      Damaged(what, record + " claims " + std::to_string(size) + " bytes, but only " +
+                        std::to_string(end - position) + " remain");
     }
     records.push_back({position, size});
     position += size;

@@ -20,7 +20,8 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string ReadRecordText(std::FILE* file, const PackRecord& record) {
   std::string text(static_cast<size_t>(record.size), '\0');
-  if (fseeko(file, record.offset, SEEK_SET) != 0 || std::fread(text.data(), 1, text.size(), file) != text.size())
+  if (fseeko(file, record.offset, SEEK_SET) != 0 ||
+      std::fread(text.data(), 1, text.size(), file) != text.size())
     throw Error("Cannot read the media list of the payload");
   return text;
 }
@@ -29,7 +30,8 @@ std::string ReadRecordText(std::FILE* file, const PackRecord& record) {
 // whole is removed.
 void WriteRecord(std::FILE* file, const PackRecord& record, const DirHandle& folder, const std::string& name,
                  UnpackedPayload& out) {
-  const int fd = ::openat(folder.fd(), name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  const int fd =
+      ::openat(folder.fd(), name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   bool ok = fd >= 0 && CopyRecord(file, record, fd);
   if (fd >= 0 && ::close(fd) != 0) ok = false;
   if (!ok && fd >= 0) ::unlinkat(folder.fd(), name.c_str(), 0);
@@ -51,7 +53,8 @@ UnpackedPayload ExtractPayload(const std::string& program, const DirHandle& fold
   const FilePtr file(std::fopen(program.c_str(), "rb"));
   const PackStart start = file ? FindPackStart(file.get()) : PackStart{};
   if (!start.found) throw Error("No screensaver payload found in " + program);
-  const std::vector<PackRecord> records = ReadPackRecords(file.get(), start, FileEnd(file.get()), 4, "payload");
+  const std::vector<PackRecord> records =
+      ReadPackRecords(file.get(), start, FileEnd(file.get()), 4, "payload");
 
   // Everything is checked before the first file is written.
   UnpackedPayload out;
@@ -82,7 +85,8 @@ UnpackedPayload ExtractPayload(const std::string& program, const DirHandle& fold
   if (records.size() > 2) {
     const int64_t end = records[2].offset + records[2].size;
     const PackStart media_start = FindPackStart(file.get(), records[2].offset, end);
-    if (media_start.found) media = ReadPackRecords(file.get(), media_start, end, targets.size(), "media pack");
+    if (media_start.found)
+      media = ReadPackRecords(file.get(), media_start, end, targets.size(), "media pack");
   }
 
   const char* record_names[] = {kSettingsPackName, kMediaListName, nullptr, kFormFileName};

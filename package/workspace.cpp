@@ -34,7 +34,8 @@ void CheckOwnFolder(const DirHandle& dir, bool private_only) {
   if (st.st_uid != ::geteuid()) throw Error("Refusing to use " + dir.path() + ": it belongs to another user");
   const unsigned open_bits = private_only ? 077u : 022u;
   if ((st.st_mode & open_bits) != 0) {
-    throw Error("Refusing to use " + dir.path() + ": its mode is " + Octal(st.st_mode) + (private_only ? ", not 0700" : ", writable by others"));
+    throw Error("Refusing to use " + dir.path() + ": its mode is " + Octal(st.st_mode) +
+                (private_only ? ", not 0700" : ", writable by others"));
   }
 }
 
@@ -42,8 +43,9 @@ void CheckOwnFolder(const DirHandle& dir, bool private_only) {
 void CheckParentFolder(const DirHandle& parent) {
   const struct stat st = parent.Stat();
   if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (st.st_mode & S_ISVTX) == 0) {
-    throw Error("Refusing to use the temporary folder " + parent.path() + ": others may rename entries in it (mode " +
-                Octal(st.st_mode) + ", writable by others without the sticky bit)");
+    throw Error("Refusing to use the temporary folder " + parent.path() +
+                ": others may rename entries in it (mode " + Octal(st.st_mode) +
+                ", writable by others without the sticky bit)");
   }
   if (st.st_uid != 0 && st.st_uid != ::geteuid())
     throw Error("Refusing to use the temporary folder " + parent.path() + ": it belongs to another user");
@@ -53,7 +55,8 @@ void CheckParentFolder(const DirHandle& parent) {
 // which. No value when it vanished between the two steps.
 std::optional<DirHandle> MakeChild(const DirHandle& parent, const std::string& name, bool& created) {
   created = ::mkdirat(parent.fd(), name.c_str(), 0700) == 0;
-  if (!created && errno != EEXIST) throw Error("Cannot create " + parent.path() + name + ": " + std::strerror(errno));
+  if (!created && errno != EEXIST)
+    throw Error("Cannot create " + parent.path() + name + ": " + std::strerror(errno));
   return parent.OpenChild(name);
 }
 
@@ -125,13 +128,15 @@ std::string ProgramBaseName(const std::string& program_path) {
 
 std::optional<std::string> MediaTargetName(const std::string& line) {
   std::string name = NamePart(line);
-  if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos) return std::nullopt;
+  if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos)
+    return std::nullopt;
   return name;
 }
 
 Workspace Workspace::Acquire(const std::string& program_path) {
   const std::string base = ProgramBaseName(program_path);
-  if (base.empty()) throw Error("No workspace for the program \"" + program_path + "\": its name has no base part");
+  if (base.empty())
+    throw Error("No workspace for the program \"" + program_path + "\": its name has no base part");
   DirHandle parent = OpenUserTempFolder();
   int retries = 0;
   for (int instance = 1; instance <= kMaxInstances;) {

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "base/error.h"
 
@@ -32,31 +33,49 @@ bool ReclaimStale(const DirHandle& folder, const std::string& name) {
   return reclaimed;
 }
 
-// A new file "name" in "folder" that is locked before it appears under its
-// name, so that nobody takes it for a stale one. -1 when a live process
-// holds the name.
+[[noreturn]] void CannotCreate(const DirHandle& folder, const std::string& name, int error) {
+  throw Error("Cannot create the temporary file " + folder.path() + name + ": " + std::strerror(error));
+}
+
+// Makes "name" as an unnamed file, locked before it is linked under its name,
+// so that nobody takes it for a stale one. The descriptor, -1 when the name
+// is taken, or no value when the system cannot do it (no O_TMPFILE on this
+// file system, no /proc).
+std::optional<int> CreateUnnamedThenLink(const DirHandle& folder, const std::string& name) {
+  const int fd = ::openat(folder.fd(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
+    CannotCreate(folder, name, errno);
+  }
+  ::flock(fd, LOCK_EX);
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, self.c_str(), folder.fd(), name.c_str(), AT_SYMLINK_FOLLOW) == 0) return fd;
+  const int error = errno;
+  ::close(fd);
+  if (error == EEXIST) return -1;
+  if (error == ENOENT) return std::nullopt;
+  CannotCreate(folder, name, error);
+}
+
+// The same by name, locked right after: a reclaimer may in a rare race take
+// it for a stale file.
+int CreateNamed(const DirHandle& folder, const std::string& name) {
+  const int fd =
+      ::openat(folder.fd(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    ::flock(fd, LOCK_EX);
+    return fd;
+  }
+  if (errno != EEXIST) CannotCreate(folder, name, errno);
+  return -1;
+}
+
+// A new, locked file "name" in "folder"; -1 when a live process holds it.
 int CreateLocked(const DirHandle& folder, const std::string& name) {
   for (int attempt = 0; attempt < 3; ++attempt) {
-    int fd = ::openat(folder.fd(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      ::flock(fd, LOCK_EX);
-      const std::string self = "/proc/self/fd/" + std::to_string(fd);
-      if (::linkat(AT_FDCWD, self.c_str(), folder.fd(), name.c_str(), AT_SYMLINK_FOLLOW) == 0) return fd;
-      const int error = errno;
-      ::close(fd);
-      if (error != EEXIST) throw Error("Cannot create the temporary file " + folder.path() + name + ": " + std::strerror(error));
-    } else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
-      // No unnamed files on this file system: create by name, then lock.
-      fd = ::openat(folder.fd(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-      if (fd >= 0) {
-        ::flock(fd, LOCK_EX);
-        return fd;
-      }
-      if (errno != EEXIST)
-        throw Error("Cannot create the temporary file " + folder.path() + name + ": " + std::strerror(errno));
-    } else {
-      throw Error("Cannot create a temporary file in " + folder.path() + ": " + std::strerror(errno));
-    }
+    const std::optional<int> unnamed = CreateUnnamedThenLink(folder, name);
+    const int fd = unnamed ? *unnamed : CreateNamed(folder, name);
+    if (fd >= 0) return fd;
     if (!ReclaimStale(folder, name)) return -1;
   }
   return -1;
@@ -89,7 +108,9 @@ std::string PackTempFiles::Read(size_t i) const {
   for (;;) {
     const ssize_t n = ::pread(fds_[i], buffer, sizeof buffer, offset);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw Error("Cannot read the temporary file " + folder_.path() + names_[i] + ": " + std::strerror(errno));
+    if (n < 0)
+      throw Error("Cannot read the temporary file " + folder_.path() + names_[i] + ": " +
+                  std::strerror(errno));
     if (n == 0) return content;
     content.append(buffer, static_cast<size_t>(n));
     offset += n;

@@ -44,7 +44,8 @@ Workspace UnpackPayload(TKVCProject& project, const std::string& program_long_pa
   }
   const std::string& folder = workspace.path();
   for (auto& name : project.FileList.Names) name = folder + name;
-  if (!project.Setting.PreviewFile.empty()) project.Setting.PreviewFile = folder + NamePart(project.Setting.PreviewFile);
+  if (!project.Setting.PreviewFile.empty())
+    project.Setting.PreviewFile = folder + NamePart(project.Setting.PreviewFile);
   project.UI.UIFile = folder + kFormFileName;
   return workspace;
 }

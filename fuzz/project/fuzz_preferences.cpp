@@ -10,9 +10,9 @@
 namespace {
 
 bool Same(const kv::UserPreferences& a, const kv::UserPreferences& b) {
-  return a.ImageSize == b.ImageSize && a.ImageMode == b.ImageMode && a.Speed == b.Speed && a.Sound == b.Sound &&
-         a.Music == b.Music && a.Transition == b.Transition && a.Duration == b.Duration && a.DirectX == b.DirectX &&
-         a.DirectXQuality == b.DirectXQuality;
+  return a.ImageSize == b.ImageSize && a.ImageMode == b.ImageMode && a.Speed == b.Speed &&
+         a.Sound == b.Sound && a.Music == b.Music && a.Transition == b.Transition &&
+         a.Duration == b.Duration && a.DirectX == b.DirectX && a.DirectXQuality == b.DirectXQuality;
 }
 
 }  // namespace

@@ -12,7 +12,8 @@
 namespace {
 
 struct Scratch {
-  Scratch() : root(kv::fuzz::MakeScratch("kv-fuzz-unpack")), run(root + "run/"), program(root + "Sea.Scenes.scr") {
+  Scratch()
+      : root(kv::fuzz::MakeScratch("kv-fuzz-unpack")), run(root + "run/"), program(root + "Sea.Scenes.scr") {
     if (::mkdir(run.c_str(), 0700) != 0) std::abort();
     ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
   }
@@ -37,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& ws = workspace.path();
     Check(ws == scratch.run + "Sea/", "workspace elsewhere");
     Check(project.FileList.Names.size() == project.FileList.Flags.size(), "names and flags differ in number");
-    for (const auto& name : project.FileList.Names) Check(name.compare(0, ws.size(), ws) == 0, "entry outside");
+    for (const auto& name : project.FileList.Names)
+      Check(name.compare(0, ws.size(), ws) == 0, "entry outside");
     Check(project.UI.UIFile == ws + "KVGUI.wui", "form file elsewhere");
     workspace.Remove();
   } catch (const kv::Error&) {

@@ -39,7 +39,8 @@ TEST(FindPackStart, ScanWithRestart) {
       {"split across two blocks", std::string(995, 'x') + kMarker + Le32(2), true, 1008, 2},
       {"last byte ends the first block", std::string(988, 'x') + kMarker + Le32(3), true, 1001, 3},
       {"preceded by its own first byte", k + kMarker + Le32(1), false, 0, 0},
-      {"own first byte, then a later marker", k + kMarker + "xx" + kMarker + Le32(9), true, 1 + 13 + 2 + 13, 9},
+      {"own first byte, then a later marker", k + kMarker + "xx" + kMarker + Le32(9), true, 1 + 13 + 2 + 13,
+       9},
       {"breaking byte is not retried", kMarker.substr(0, 4) + kMarker + Le32(1), false, 0, 0},
       {"first complete marker wins", kMarker + Le32(1) + kMarker + Le32(2), true, 13, 1},
       {"no count after the marker", kMarker + "\x01", true, 13, 0},
@@ -70,8 +71,8 @@ TEST(FindPackStart, LargeBlockBoundaries) {
        static_cast<int64_t>(kBlock + 13), 4},
       {"count split across the boundary", std::string(kBlock - 15, 'x') + kMarker + Le32(0x01020304), true,
        static_cast<int64_t>(kBlock - 2), 0x01020304},
-      {"partial match carried over, then broken", std::string(kBlock - 5, 'x') + kMarker.substr(0, 5) + "y", false,
-       0, 0},
+      {"partial match carried over, then broken", std::string(kBlock - 5, 'x') + kMarker.substr(0, 5) + "y",
+       false, 0, 0},
       // Each first byte that breaks a match is not retried: an odd run ends
       // in an open match, an even run does not.
       {"odd run of first bytes", std::string(3 * kBlock + 1, k[0]) + kMarker.substr(1) + Le32(5), true,
@@ -115,7 +116,9 @@ class ExtractPackTest : public ::testing::TestWithParam<Source> {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, ExtractPackTest, ::testing::Values(Source::kFile, Source::kMemoryStream),
-                         [](const auto& info) { return info.param == Source::kFile ? "File" : "MemoryStream"; });
+                         [](const auto& info) {
+                           return info.param == Source::kFile ? "File" : "MemoryStream";
+                         });
 
 TEST_P(ExtractPackTest, RecordsOfChunkBoundarySizes) {
   const std::vector<std::string> records = {"", std::string(1001, 'a'), std::string(1002, 'b'), "xyz"};
@@ -165,8 +168,9 @@ TEST_P(ExtractPackTest, DamagedSizesAndCountsThrowAndWriteNothing) {
     } catch (const Error& e) {
       EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
     }
-    EXPECT_EQ(testing::Listing(dir_.path()), (GetParam() == Source::kFile ? std::vector<std::string>{"pack.bin"}
-                                                                          : std::vector<std::string>{}))
+    EXPECT_EQ(
+        testing::Listing(dir_.path()),
+        (GetParam() == Source::kFile ? std::vector<std::string>{"pack.bin"} : std::vector<std::string>{}))
         << reason;
   }
 }

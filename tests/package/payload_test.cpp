@@ -53,14 +53,16 @@ TEST_F(ExtractPayloadTest, WritesTheRecordsAndTheMediaByNamePartOnce) {
 TEST_F(ExtractPayloadTest, MoreLinesOrMoreRecordsGiveTheSmallerNumberOfFiles) {
   Unpack(testing::Payload({"", "", ""}, {"1", "2", "3"}, {"a", "b", "c", "d", "e"}));
   EXPECT_EQ(Listing(dir_ / "ws").size(), 3u + 3u);
-  for (const char* name : {"1", "2", "3", "4", "5"}) std::filesystem::remove(dir_ / ("ws/" + std::string(name)));
+  for (const char* name : {"1", "2", "3", "4", "5"})
+    std::filesystem::remove(dir_ / ("ws/" + std::string(name)));
   Unpack(testing::Payload({"", "", ""}, {"1", "2", "3", "4", "5"}, {"a", "b", "c"}));
   EXPECT_EQ(Listing(dir_ / "ws").size(), 3u + 3u);
   EXPECT_EQ(ReadFile(dir_ / "ws/3"), "c");
 }
 
 TEST_F(ExtractPayloadTest, UnsafeNamesAreSkippedAndNothingIsWrittenOutside) {
-  Unpack(testing::Payload({"", "", ""}, {"..", "x\\", "..\\..\\evil.txt", ".", "ok.jpg", std::string("a\0b", 3)},
+  Unpack(testing::Payload({"", "", ""},
+                          {"..", "x\\", "..\\..\\evil.txt", ".", "ok.jpg", std::string("a\0b", 3)},
                           {"r1", "r2", "r3", "r4", "r5", "r6"}));
   EXPECT_EQ(ReadFile(dir_ / "ws/evil.txt"), "r3");
   EXPECT_EQ(ReadFile(dir_ / "ws/ok.jpg"), "r5");
@@ -85,14 +87,16 @@ TEST_F(ExtractPayloadTest, DamagedSizesAndCountsNameTheRecordAndWriteNothing) {
   const std::string list = "a.jpg\r\nb.jpg\r\n";
   const std::pair<std::string, std::string> cases[] = {
       {kMarker + Le32(-3), "Damaged payload: negative record count -3"},
-      {kMarker + Le32(4) + Le32(static_cast<int32_t>(inis.size())) + inis + Le32(1 << 30) + std::string(4000, 'x'),
+      {kMarker + Le32(4) + Le32(static_cast<int32_t>(inis.size())) + inis + Le32(1 << 30) +
+           std::string(4000, 'x'),
        "Damaged payload: record 2 of 4 claims 1073741824 bytes, but only 4000 remain"},
       // The media pack's second record runs past the end of its own record
       // into the form file that follows.
       {Container({inis, list, kMarker + Le32(2) + Le32(1) + "x" + Le32(12) + "y", "0123456789abcdef"}),
        "Damaged media pack: record 2 of 2 claims 12 bytes, but only 1 remain"},
       {Container({inis, list, kMarker + Le32(-1), ""}), "Damaged media pack: negative record count -1"},
-      {Container({inis, list, kMarker + std::string("\x01", 1), "0\r\n"}), "Damaged media pack: the record count is cut short"},
+      {Container({inis, list, kMarker + std::string("\x01", 1), "0\r\n"}),
+       "Damaged media pack: the record count is cut short"},
   };
   for (const auto& [payload, reason] : cases) {
     const std::string error = Refused(payload);

@@ -106,10 +106,17 @@ TEST(UserTempFolder, RefusesParentsOthersMayRenameInAndOpenOwnFolders) {
 
 TEST(MediaTargetName, NamePartOrSkipped) {
   const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
-      {"Sea.KVP", "Sea.KVP"},     {"scenes\\Sea.KVP", "Sea.KVP"}, {"a/b\\c.jpg", "c.jpg"},
-      {"..\\..\\x.wav", "x.wav"}, {"", std::nullopt},             {"dir\\", std::nullopt},
-      {".", std::nullopt},        {"..", std::nullopt},           {"x/..", std::nullopt},
-      {"x\\.", std::nullopt},     {std::string("KVC.res\0.jpg", 12), std::nullopt},
+      {"Sea.KVP", "Sea.KVP"},
+      {"scenes\\Sea.KVP", "Sea.KVP"},
+      {"a/b\\c.jpg", "c.jpg"},
+      {"..\\..\\x.wav", "x.wav"},
+      {"", std::nullopt},
+      {"dir\\", std::nullopt},
+      {".", std::nullopt},
+      {"..", std::nullopt},
+      {"x/..", std::nullopt},
+      {"x\\.", std::nullopt},
+      {std::string("KVC.res\0.jpg", 12), std::nullopt},
   };
   for (const auto& [line, name] : cases) EXPECT_EQ(MediaTargetName(line), name) << line;
 }

@@ -123,7 +123,8 @@ TEST_F(LoadFromPackTest, StaleTemporaryFilesAreReclaimedLiveOnesKept) {
   testing::WriteFile(dir_ / "KVC.res", testing::Container({"", "[Default]\r\nDuration=9\r\n", ""}));
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string stem = dir_ / ("run/KVKVC." + (attempt ? std::to_string(attempt) : std::string()));
-    for (const char* part : {"~1.tmp", "~2.tmp", "~3.tmp"}) testing::WriteFile(stem + part, "[Default]\nDuration=1\n");
+    for (const char* part : {"~1.tmp", "~2.tmp", "~3.tmp"})
+      testing::WriteFile(stem + part, "[Default]\nDuration=1\n");
   }
   const int live = ::open((dir_ / "run/KVKVC.~2.tmp").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(live, 0);
@@ -147,13 +148,15 @@ TEST_F(LoadFromPackTest, StaleTemporaryFilesAreReclaimedLiveOnesKept) {
 }
 
 TEST_F(LoadFromPackTest, DamagedSettingsPackIsAnErrorAndLeavesNoFiles) {
-  testing::WriteFile(dir_ / "KVC.res", testing::kMarker + testing::Le32(3) + testing::Le32(5000) + "[FileList]");
+  testing::WriteFile(dir_ / "KVC.res",
+                     testing::kMarker + testing::Le32(3) + testing::Le32(5000) + "[FileList]");
   TKVCProject p;
   try {
     p.LoadFromPack(dir_ / "KVC.res");
     ADD_FAILURE() << "no error";
   } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find("Damaged settings pack: record 1 of 3 claims 5000 bytes, but only 10 remain"),
+    EXPECT_NE(std::string(e.what()).find(
+                  "Damaged settings pack: record 1 of 3 claims 5000 bytes, but only 10 remain"),
               std::string::npos)
         << e.what();
   }

@@ -22,8 +22,8 @@ class KvtoolPayloadTest : public ::testing::Test {
   void SetUp() override { ASSERT_EQ(::mkdir((dir_ / "run").c_str(), 0700), 0); }
   // Exit code; stderr in err_.
   int Run(const std::string& args) {
-    const std::string command = "env XDG_RUNTIME_DIR='" + dir_ / "run" + "' '" + Kvtool() + "' " + args + " >'" +
-                                dir_ / "out.json" + "' 2>'" + dir_ / "err.txt" + "'";
+    const std::string command = "env XDG_RUNTIME_DIR='" + dir_ / "run" + "' '" + Kvtool() + "' " + args +
+                                " >'" + dir_ / "out.json" + "' 2>'" + dir_ / "err.txt" + "'";
     const int status = std::system(command.c_str());
     err_ = testing::ReadFile(dir_ / "err.txt").value_or("");
     return WEXITSTATUS(status);

@@ -22,7 +22,8 @@ int RunUnpack(const std::vector<std::string>& args) {
   const std::string& dir = args[1];
   if (!HasPayload(file)) throw Error("kvtool unpack: no screensaver payload found in " + file);
   const bool created = ::mkdir(dir.c_str(), 0755) == 0;
-  if (!created && errno != EEXIST) throw Error("kvtool unpack: cannot create " + dir + ": " + std::strerror(errno));
+  if (!created && errno != EEXIST)
+    throw Error("kvtool unpack: cannot create " + dir + ": " + std::strerror(errno));
   UnpackedPayload payload;
   try {
     payload = ExtractPayload(file, DirHandle::Open(dir, true));
@@ -44,6 +45,7 @@ int RunUnpack(const std::vector<std::string>& args) {
 
 }  // namespace
 
-KV_TOOL_COMMAND("unpack", "unpack FILE.scr DIR", "write a screensaver's payload files into a folder", RunUnpack);
+KV_TOOL_COMMAND("unpack", "unpack FILE.scr DIR", "write a screensaver's payload files into a folder",
+                RunUnpack);
 
 }  // namespace kv::tool
