@@ -51,12 +51,14 @@ class WorkspaceExitGuard {
 // Show and configuration: unpack, hand over, then always remove the workspace
 // (a failed unpacking removes its own).
 template <typename HandOver>
-int RunWithWorkspace(TKVCProject& project, HandOver hand_over) {
+int RunWithWorkspace(TKVCProject& project, TKVForms& forms, HandOver hand_over,
+                     const std::string& first_argument = {}) {
   ModeContext context;
+  context.first_argument = first_argument;
   std::optional<Workspace> workspace;
   try {
     context.program = OwnFile();
-    workspace.emplace(UnpackPayload(project, context.program));
+    workspace.emplace(PrepareProject(project, forms, &context.forms_error));
     context.workspace = workspace->path();
   } catch (const Error& e) {
     Messages().Show(e.what());
@@ -71,35 +73,58 @@ int RunWithWorkspace(TKVCProject& project, HandOver hand_over) {
   return code;
 }
 
-// The show modes catch the termination signals from before the unpacking: a
-// screensaver host may end the show at once, and the workspace must still go.
+// The show and configuration modes catch the termination signals from before
+// the unpacking: a screensaver host may end the show at once, and the
+// workspace must still go.
 template <typename HandOver>
-int RunShowWithWorkspace(TKVCProject& project, HandOver hand_over) {
+int RunShowWithWorkspace(TKVCProject& project, TKVForms& forms, HandOver hand_over,
+                         const std::string& first_argument = {}) {
   const TerminationSignals termination;
-  return RunWithWorkspace(project, [&hand_over](TKVCProject& p, const ModeContext& context) {
-    return TerminationSignals::Raised() ? 0 : hand_over(p, context);
-  });
+  return RunWithWorkspace(
+      project, forms,
+      [&hand_over](TKVCProject& p, const ModeContext& context) {
+        return TerminationSignals::Raised() ? 0 : hand_over(p, context);
+      },
+      first_argument);
 }
 
 }  // namespace
 
-Workspace PrepareProject(TKVCProject& project) { return UnpackPayload(project, OwnFile()); }
+Workspace PrepareProject(TKVCProject& project, TKVForms& forms, std::string* forms_error) {
+  Workspace workspace = UnpackPayload(project, OwnFile());
+  try {
+    forms.LoadFromFile(project.UI.UIFile);
+  } catch (const Error& e) {
+    WriteToStderr(e.what());
+    if (forms_error) *forms_error = e.what();
+  }
+  return workspace;
+}
 
-int RunShowMode(TKVCProject& project) { return RunShowWithWorkspace(project, HandOverShow); }
+int RunShowMode(TKVCProject& project, TKVForms& forms) {
+  return RunShowWithWorkspace(project, forms, HandOverShow);
+}
 
-int RunConfigMode(TKVCProject& project) { return RunWithWorkspace(project, HandOverConfiguration); }
+int RunConfigMode(TKVCProject& project, TKVForms& forms, const std::string& first_argument) {
+  return RunShowWithWorkspace(
+      project, forms,
+      [&forms](TKVCProject& p, const ModeContext& context) {
+        return HandOverConfiguration(p, forms, context);
+      },
+      first_argument);
+}
 
-int RunHostWindowMode(TKVCProject& project, uint64_t window) {
-  return RunShowWithWorkspace(project, [window](TKVCProject& p, const ModeContext& context) {
+int RunHostWindowMode(TKVCProject& project, TKVForms& forms, uint64_t window) {
+  return RunShowWithWorkspace(project, forms, [window](TKVCProject& p, const ModeContext& context) {
     return HandOverShowInWindow(p, context, window);
   });
 }
 
-int RunPreviewMode(TKVCProject& project, const std::string& handle_argument) {
+int RunPreviewMode(TKVCProject& project, TKVForms& forms, const std::string& handle_argument) {
   // Kept, not removed: the next show or configuration run takes it over.
   std::optional<Workspace> workspace;
   try {
-    workspace.emplace(PrepareProject(project));
+    workspace.emplace(PrepareProject(project, forms));
   } catch (const Error& e) {
     WriteToStderr(e.what());
     return 1;

@@ -21,6 +21,12 @@ void ApplyCursor(QWindow& window, bool visible) {
   }
 }
 
+// Over a modal window (the configuration window runs a one-picture show)
+// Qt withholds input from other windows: the show's own must be modal too.
+void TakeInputOverModalWindows(QWindow& window) {
+  if (QGuiApplication::modalWindow() != nullptr) window.setModality(Qt::ApplicationModal);
+}
+
 }  // namespace
 
 DesktopScreen::DesktopScreen(InputRouter& router) : router_(router) {
@@ -35,6 +41,7 @@ DesktopScreen::DesktopScreen(InputRouter& router) : router_(router) {
     others_.back()->showFullScreen();
   }
   primary_ = std::make_unique<RasterShowWindow>(router_, primary);
+  TakeInputOverModalWindows(*primary_);
   primary_->showFullScreen();
   primary_->requestActivate();
 }
@@ -51,6 +58,7 @@ bool DesktopScreen::InitScaledSurface(int32_t, int32_t, int32_t) {
   if (!gl->Init()) return false;
   gl_ = std::move(gl);
   ApplyCursor(*gl_, cursorVisible_);
+  TakeInputOverModalWindows(*gl_);
   gl_->showFullScreen();
   gl_->requestActivate();
   primary_.reset();

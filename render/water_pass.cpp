@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "base/rounding.h"
+#include "render/simd_level.h"
 
 namespace kv {
 namespace {
@@ -68,7 +69,8 @@ void PixelByPixel(const TPassPictures& p, const TRowWave& wave, int32_t y, int32
 template <bool kCopy, bool kJitter>
 void MaskedCopy(const int16_t* __restrict here, const int16_t* __restrict there,
                 const int16_t* __restrict source, const int32_t* __restrict jitter, int32_t r, int16_t k,
-                const uint32_t* __restrict src, uint32_t* __restrict dst, uint32_t* __restrict copy, int32_t n) {
+                const uint32_t* __restrict src, uint32_t* __restrict dst, uint32_t* __restrict copy,
+                int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
     uint32_t take = static_cast<uint32_t>((here[i] == k) & (there[i] == k) & (source[i] == k));
     if constexpr (kJitter) take &= static_cast<uint32_t>(jitter[i] == r);
@@ -93,8 +95,8 @@ void ShiftedRow(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t
   const size_t at = static_cast<size_t>(dstY * w + x0);
   const size_t there = static_cast<size_t>(dstY * w + x0 + wave.shiftX);
   const size_t from = static_cast<size_t>(srcY * w + x0 + wave.shiftX);
-  MaskedCopy<kCopy, kJitter>(p.area + here, p.area + there, p.area + from, wave.jitter + x0, r, wave.k, p.src + from,
-                             p.dst + at, kCopy ? p.copy + at : nullptr, x1 - x0);
+  MaskedCopy<kCopy, kJitter>(p.area + here, p.area + there, p.area + from, wave.jitter + x0, r, wave.k,
+                             p.src + from, p.dst + at, kCopy ? p.copy + at : nullptr, x1 - x0);
 }
 
 // Columns [x0, x1) of row y for an area with jitter, where no row and no
@@ -170,8 +172,8 @@ void SolidRange(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t
     return;
   }
   const ptrdiff_t from = at + static_cast<ptrdiff_t>(wave.shiftY) * w + static_cast<ptrdiff_t>(wave.shiftX);
-  JitteredCopy<kCopy>(wave.jitter + x0, p.src + from + x0, p.dst + at + x0, kCopy ? p.copy + at + x0 : nullptr, w,
-                      x1 - x0);
+  JitteredCopy<kCopy>(wave.jitter + x0, p.src + from + x0, p.dst + at + x0,
+                      kCopy ? p.copy + at + x0 : nullptr, w, x1 - x0);
 }
 
 // Area wave.k on row y over its span [x0, x1). The interior columns, whose
@@ -215,6 +217,17 @@ void AreaRow(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t x0
   }
   PixelByPixel<kCopy>(p, wave, y, hi, x1);
 }
+
+// The row kernels built for each SIMD level; the wave's floating-point
+// arithmetic stays outside them, so every level computes the same shifts.
+inline void AreaRowCopied(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t x0, int32_t x1) {
+  AreaRow<true>(p, wave, y, x0, x1);
+}
+inline void AreaRowOnly(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t x0, int32_t x1) {
+  AreaRow<false>(p, wave, y, x0, x1);
+}
+KV_SIMD_KERNEL(DrawAreaRowCopied, AreaRowCopied)
+KV_SIMD_KERNEL(DrawAreaRow, AreaRowOnly)
 
 }  // namespace
 
@@ -269,8 +282,8 @@ void WaterPass(const TAreaMap& map, const TWaveAreas& areas, const TPhases& phas
     }
   }
 
-  const TPassPictures pictures{w,           h, map.index.data(), map.spans.data(), source.Bits(), frame.Bits(),
-                               copy ? copy->Bits() : nullptr};
+  const TPassPictures pictures{
+      w, h, map.index.data(), map.spans.data(), source.Bits(), frame.Bits(), copy ? copy->Bits() : nullptr};
   for (int32_t y = firstRow; y <= lastRow; ++y) {
     const std::array<TColumnSpan, kWaterAreaCount>& spans = map.spans[static_cast<size_t>(y)];
     for (int32_t k = 0; k < kWaterAreaCount; ++k) {
@@ -289,9 +302,9 @@ void WaterPass(const TAreaMap& map, const TWaveAreas& areas, const TPhases& phas
       // Within one row every pixel writes its own column, so the areas of a
       // row may go one after the other; rows stay in order.
       if (copy) {
-        AreaRow<true>(pictures, wave, y, span.begin, span.end);
+        DrawAreaRowCopied(pictures, wave, y, span.begin, span.end);
       } else {
-        AreaRow<false>(pictures, wave, y, span.begin, span.end);
+        DrawAreaRow(pictures, wave, y, span.begin, span.end);
       }
     }
   }

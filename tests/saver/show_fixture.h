@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +51,7 @@ class ShowTest : public ::testing::Test {
   // with `exists` false, is missing); returns its path.
   std::string AddUnreadable(const std::string& name, bool exists = true) {
     const std::string path = (folder_ / name).string();
-    if (exists) std::filesystem::copy_file(__FILE__, path);
+    if (exists) std::ofstream(path, std::ios::binary) << "neither a picture nor a scene\n";
     project.FileList.Names.push_back(path);
     project.FileList.Flags.push_back("TRUE");
     return path;
