@@ -11,6 +11,7 @@
 #include "app/run_modes.h"
 #include "base/message_box.h"
 #include "base/text.h"
+#include "config/kv_forms.h"
 #include "project/kvc_project.h"
 
 namespace {
@@ -61,18 +62,20 @@ int main(int argc, char** argv) {
       return 1;
     }
     kv::TKVCProject project;
-    return kv::RunHostWindowMode(project, *host.id);
+    kv::TKVForms forms;
+    return kv::RunHostWindowMode(project, forms, *host.id);
   }
 
   const kv::RunMode mode = kv::ModeOf(kv::ModeText(first));
   const std::string handle = kv::UpperCase(argc > 2 ? argv[2] : "");
 
   auto project = std::make_unique<kv::TKVCProject>();
+  auto forms = std::make_unique<kv::TKVForms>();
   if (mode == kv::RunMode::kPassword) return kv::RunPasswordMode();
 
   int code = 0;
-  if (mode == kv::RunMode::kShow) code = kv::RunShowMode(*project);
-  if (mode == kv::RunMode::kConfiguration) code = kv::RunConfigMode(*project);
-  if (mode == kv::RunMode::kPreview) code = kv::RunPreviewMode(*project, handle);
+  if (mode == kv::RunMode::kShow) code = kv::RunShowMode(*project, *forms);
+  if (mode == kv::RunMode::kConfiguration) code = kv::RunConfigMode(*project, *forms, first);
+  if (mode == kv::RunMode::kPreview) code = kv::RunPreviewMode(*project, *forms, handle);
   return code;
 }

@@ -3,8 +3,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include "base/error.h"
 #include "base/message_box.h"
+#include "config/kv_forms.h"
+#include "platform/config_window/run_configuration.h"
+#include "platform/forms/qt_designed_window_factory.h"
 #include "platform/qt_application.h"
+#include "platform/qt_message_box.h"
 #include "platform/qt_show_backend.h"
 #include "platform/x11_drawable.h"
 #include "saver/disk_files.h"
@@ -43,9 +48,18 @@ int HandOverShowInWindow(TKVCProject& project, const ModeContext& context, uint6
   return RunShowInX11Window(project, static_cast<unsigned long>(window), context.workspace, context.program);
 }
 
-int HandOverConfiguration(TKVCProject&, const ModeContext&) {
-  Messages().Show("The configuration window is not built yet.");
-  return 0;
+int HandOverConfiguration(TKVCProject& project, TKVForms& forms, const ModeContext& context) {
+  const auto application = StartApplication();
+  if (!application) return 1;
+  if (!context.forms_error.empty()) {
+    QtMessageBox boxes;
+    boxes.ShowError("The configuration window cannot be opened: the form file " + project.UI.UIFile +
+                    " did not load: " + context.forms_error);
+    return 1;
+  }
+  QtDesignedWindowFactory windows;
+  return RunConfiguration(forms, project, {context.program, context.first_argument}, context.workspace,
+                          windows);
 }
 
 int HandOverPreview(TKVCProject& project, uint64_t window) {

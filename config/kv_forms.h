@@ -21,6 +21,9 @@ class TKVForm {
 
   // Stores the form text and takes Name from its first line.
   void SetText(std::string_view text);
+  // The same for the lines of a text that are joined with CR LF (a last
+  // empty line then only ends the text).
+  void SetLines(std::vector<std::string> lines);
 };
 
 class TKVForms {

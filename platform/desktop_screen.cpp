@@ -22,6 +22,12 @@ void ApplyCursor(QWindow& window, bool visible) {
   }
 }
 
+// Over a modal window (the configuration window runs a one-picture show)
+// Qt withholds input from other windows: the show's own must be modal too.
+void TakeInputOverModalWindows(QWindow& window) {
+  if (QGuiApplication::modalWindow() != nullptr) window.setModality(Qt::ApplicationModal);
+}
+
 }  // namespace
 
 DesktopScreen::DesktopScreen(InputRouter& router, bool grabInput) : router_(router), grabInput_(grabInput) {
@@ -36,6 +42,7 @@ DesktopScreen::DesktopScreen(InputRouter& router, bool grabInput) : router_(rout
     others_.back()->showFullScreen();
   }
   primary_ = std::make_unique<RasterShowWindow>(router_, primary);
+  TakeInputOverModalWindows(*primary_);
   primary_->showFullScreen();
   primary_->requestActivate();
   if (grabInput_) {
@@ -85,6 +92,7 @@ bool DesktopScreen::InitScaledSurface(int32_t, int32_t, int32_t) {
   ReleaseInputGrab();
   gl_ = std::move(gl);
   ApplyCursor(*gl_, cursorVisible_);
+  TakeInputOverModalWindows(*gl_);
   gl_->showFullScreen();
   gl_->requestActivate();
   primary_.reset();

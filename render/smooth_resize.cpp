@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#include "render/simd_level.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace kv {
@@ -63,19 +65,20 @@ Columns ColumnPairs(int32_t sourceWidth, int32_t targetWidth) {
   return c;
 }
 
-// One source row scaled to the target width: four 16-bit channels a pixel.
-void ScaleRow(const uint32_t* __restrict src, const Columns& c, uint16_t* __restrict out) {
+// One source row scaled to the target width: four 16-bit channels a pixel,
+// from output column `x` on.
+void ScaleRow(const uint32_t* __restrict src, const Columns& c, uint16_t* __restrict out, int32_t x) {
   const auto width = static_cast<int32_t>(c.left.size());
   const int32_t* left = c.left.data();
   const uint16_t* weight = c.weight.data();
-  int32_t x = 0;
-#if defined(__SSE2__)
+#if defined(__x86_64__)
   if (c.next == 1) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i half = _mm_set1_epi16(128);
     for (; x + 2 <= width; x += 2) {
       // Pixels left and left + 1 of two output columns, widened to 16 bits.
-      const __m128i p0 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + left[x])), zero);
+      const __m128i p0 =
+          _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + left[x])), zero);
       const __m128i p1 =
           _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + left[x + 1])), zero);
       const __m128i a = _mm_unpacklo_epi64(p0, p1);
@@ -97,11 +100,11 @@ void ScaleRow(const uint32_t* __restrict src, const Columns& c, uint16_t* __rest
   }
 }
 
-// Two scaled rows blended with the row weight into opaque output pixels.
-void BlendRows(const uint16_t* __restrict a, const uint16_t* __restrict b, uint32_t w, uint32_t* __restrict out,
-               int32_t width) {
-  int32_t x = 0;
-#if defined(__SSE2__)
+// Two scaled rows blended with the row weight into opaque output pixels,
+// from column `x` on.
+void BlendRows(const uint16_t* __restrict a, const uint16_t* __restrict b, uint32_t w,
+               uint32_t* __restrict out, int32_t width, int32_t x) {
+#if defined(__x86_64__)
   const __m128i half = _mm_set1_epi16(128);
   const __m128i weight = _mm_set1_epi16(static_cast<int16_t>(w));
   const __m128i opaque = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
@@ -124,6 +127,64 @@ void BlendRows(const uint16_t* __restrict a, const uint16_t* __restrict b, uint3
   }
 }
 
+#if defined(__x86_64__)
+// The same two steps on eight 16-bit lanes more at a time (AVX2; the AVX-512
+// level uses them too).
+__attribute__((target("avx2"))) void ScaleRowAvx2(const uint32_t* __restrict src, const Columns& c,
+                                                  uint16_t* __restrict out, int32_t x) {
+  const auto width = static_cast<int32_t>(c.left.size());
+  const int32_t* left = c.left.data();
+  const uint16_t* weight = c.weight.data();
+  if (c.next == 1) {
+    const __m256i half = _mm256_set1_epi16(128);
+    for (; x + 4 <= width; x += 4) {
+      // Pixels left and left + 1 of four output columns; columns 0 and 2 go
+      // to the low lanes, so that the unpacks give the columns in order.
+      const auto pair = [&](int32_t i) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + left[x + i]));
+      };
+      const __m256i even = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(pair(0), pair(2)));
+      const __m256i odd = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(pair(1), pair(3)));
+      const __m256i a = _mm256_unpacklo_epi64(even, odd);
+      const __m256i b = _mm256_unpackhi_epi64(even, odd);
+      const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + 4 * x));
+      __m256i s = _mm256_add_epi16(_mm256_slli_epi16(a, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), w));
+      s = _mm256_srli_epi16(_mm256_add_epi16(s, half), 8);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x), s);
+    }
+  }
+  ScaleRow(src, c, out, x);
+}
+
+// Four pixels of the two rows at 16-bit channels a and b, blended.
+__attribute__((target("avx2"), always_inline)) inline __m256i BlendFour(const uint16_t* a, const uint16_t* b,
+                                                                        __m256i weight) {
+  const __m256i upper = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+  const __m256i lower = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+  const __m256i s = _mm256_add_epi16(_mm256_slli_epi16(upper, 8),
+                                     _mm256_mullo_epi16(_mm256_sub_epi16(lower, upper), weight));
+  return _mm256_srli_epi16(_mm256_add_epi16(s, _mm256_set1_epi16(128)), 8);
+}
+
+__attribute__((target("avx2"))) void BlendRowsAvx2(const uint16_t* __restrict a, const uint16_t* __restrict b,
+                                                   uint32_t w, uint32_t* __restrict out, int32_t width,
+                                                   int32_t x) {
+  const __m256i weight = _mm256_set1_epi16(static_cast<int16_t>(w));
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  for (; x + 8 <= width; x += 8) {
+    const __m256i first = BlendFour(a + 4 * x, b + 4 * x, weight);
+    const __m256i second = BlendFour(a + 4 * x + 16, b + 4 * x + 16, weight);
+    // The pack interleaves the 128-bit halves; the permute restores the order.
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xD8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_or_si256(packed, opaque));
+  }
+  BlendRows(a, b, w, out, width, x);
+}
+#endif
+
+using ScaleRowFn = void (*)(const uint32_t*, const Columns&, uint16_t*, int32_t);
+using BlendRowsFn = void (*)(const uint16_t*, const uint16_t*, uint32_t, uint32_t*, int32_t, int32_t);
+
 }  // namespace
 
 void SmoothResize(const Bitmap32& source, Bitmap32& target) {
@@ -138,6 +199,13 @@ void SmoothResize(const Bitmap32& source, Bitmap32& target) {
   std::vector<uint16_t> lower(static_cast<size_t>(width) * 4);
   int32_t upperRow = -1;
   int32_t lowerRow = -1;
+#if defined(__x86_64__)
+  const ScaleRowFn scaleRow = PickSimd<ScaleRowFn>(&ScaleRow, &ScaleRowAvx2, &ScaleRowAvx2);
+  const BlendRowsFn blendRows = PickSimd<BlendRowsFn>(&BlendRows, &BlendRowsAvx2, &BlendRowsAvx2);
+#else
+  const ScaleRowFn scaleRow = &ScaleRow;
+  const BlendRowsFn blendRows = &BlendRows;
+#endif
   for (int32_t y = 0; y < height; ++y) {
     const Tap& r = rows[static_cast<size_t>(y)];
     if (r.lo != upperRow) {
@@ -145,15 +213,15 @@ void SmoothResize(const Bitmap32& source, Bitmap32& target) {
         std::swap(upper, lower);
         std::swap(upperRow, lowerRow);
       } else {
-        ScaleRow(source.Row(r.lo), columns, upper.data());
+        scaleRow(source.Row(r.lo), columns, upper.data(), 0);
         upperRow = r.lo;
       }
     }
     if (r.hi != lowerRow) {
-      ScaleRow(source.Row(r.hi), columns, lower.data());
+      scaleRow(source.Row(r.hi), columns, lower.data(), 0);
       lowerRow = r.hi;
     }
-    BlendRows(upper.data(), lower.data(), r.weight, target.Row(y), width);
+    blendRows(upper.data(), lower.data(), r.weight, target.Row(y), width, 0);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "base/rounding.h"
+#include "render/simd_level.h"
 
 namespace kv {
 namespace {
@@ -68,7 +69,8 @@ void PixelByPixel(const TPassPictures& p, const TRowWave& wave, int32_t y, int32
 template <bool kCopy, bool kJitter>
 void MaskedCopy(const int16_t* __restrict here, const int16_t* __restrict there,
                 const int16_t* __restrict source, const int32_t* __restrict jitter, int32_t r, int16_t k,
-                const uint32_t* __restrict src, uint32_t* __restrict dst, uint32_t* __restrict copy, int32_t n) {
+                const uint32_t* __restrict src, uint32_t* __restrict dst, uint32_t* __restrict copy,
+                int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
     uint32_t take = static_cast<uint32_t>((here[i] == k) & (there[i] == k) & (source[i] == k));
     if constexpr (kJitter) take &= static_cast<uint32_t>(jitter[i] == r);
@@ -93,8 +95,8 @@ void ShiftedRow(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t
   const size_t at = static_cast<size_t>(dstY * w + x0);
   const size_t there = static_cast<size_t>(dstY * w + x0 + wave.shiftX);
   const size_t from = static_cast<size_t>(srcY * w + x0 + wave.shiftX);
-  MaskedCopy<kCopy, kJitter>(p.area + here, p.area + there, p.area + from, wave.jitter + x0, r, wave.k, p.src + from,
-                             p.dst + at, kCopy ? p.copy + at : nullptr, x1 - x0);
+  MaskedCopy<kCopy, kJitter>(p.area + here, p.area + there, p.area + from, wave.jitter + x0, r, wave.k,
+                             p.src + from, p.dst + at, kCopy ? p.copy + at : nullptr, x1 - x0);
 }
 
 // Columns [x0, x1) of row y for an area with jitter, where no row and no
@@ -156,9 +158,23 @@ void JitteredCopy(const int32_t* __restrict jitter, const uint32_t* __restrict s
   }
 }
 
-// Columns [x0, x1) of row y, where every area test holds: a plain copy, each
-// pixel from its own jitter's rows.
+// n pixels: dst[i] = src[i] where jitter[i] is r, copy follows dst; the
+// others untouched. Vectorises with masked stores (AVX2, AVX-512).
 template <bool kCopy>
+void StoreWhereJitter(const int32_t* __restrict jitter, int32_t r, const uint32_t* __restrict src,
+                      uint32_t* __restrict dst, uint32_t* __restrict copy, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    if (jitter[i] == r) {
+      dst[i] = src[i];
+      if constexpr (kCopy) copy[i] = src[i];
+    }
+  }
+}
+
+// Columns [x0, x1) of row y, where every area test holds: a plain copy, each
+// pixel from its own jitter's rows. With kMasked (vector builds) and a few
+// jitter values, one masked row copy per value; else pixel by pixel.
+template <bool kCopy, bool kMasked>
 void SolidRange(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t x0, int32_t x1) {
   const ptrdiff_t w = p.w;
   const ptrdiff_t at = static_cast<ptrdiff_t>(y) * w;
@@ -169,9 +185,19 @@ void SolidRange(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t
     if constexpr (kCopy) std::memcpy(p.copy + at + x0, p.src + from + x0, bytes);
     return;
   }
+  if (kMasked && static_cast<int64_t>(wave.maxJitter) - wave.minJitter < kMaxJitterCopies) {
+    for (int32_t r = wave.minJitter; r <= wave.maxJitter; ++r) {
+      const ptrdiff_t to = (static_cast<ptrdiff_t>(y) - r) * w + x0;
+      const ptrdiff_t from =
+          to + static_cast<ptrdiff_t>(wave.shiftY) * w + static_cast<ptrdiff_t>(wave.shiftX);
+      StoreWhereJitter<kCopy>(wave.jitter + x0, r, p.src + from, p.dst + to, kCopy ? p.copy + to : nullptr,
+                              x1 - x0);
+    }
+    return;
+  }
   const ptrdiff_t from = at + static_cast<ptrdiff_t>(wave.shiftY) * w + static_cast<ptrdiff_t>(wave.shiftX);
-  JitteredCopy<kCopy>(wave.jitter + x0, p.src + from + x0, p.dst + at + x0, kCopy ? p.copy + at + x0 : nullptr, w,
-                      x1 - x0);
+  JitteredCopy<kCopy>(wave.jitter + x0, p.src + from + x0, p.dst + at + x0,
+                      kCopy ? p.copy + at + x0 : nullptr, w, x1 - x0);
 }
 
 // Area wave.k on row y over its span [x0, x1). The interior columns, whose
@@ -179,7 +205,7 @@ void SolidRange(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t
 // clamping either: a plain copy where the area tests hold for certain (all
 // rows involved are solid), masked copies elsewhere. The rest goes pixel by
 // pixel.
-template <bool kCopy>
+template <bool kCopy, bool kMasked>
 void AreaRow(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t x0, int32_t x1) {
   const int32_t lo = static_cast<int32_t>(std::clamp<int64_t>(-wave.shiftX, x0, x1));
   const int32_t hi = static_cast<int32_t>(std::clamp<int64_t>(p.w - wave.shiftX, lo, x1));
@@ -208,13 +234,31 @@ void AreaRow(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t x0
   }
   if (solid && solidLo < solidHi) {
     MaskedRange<kCopy>(p, wave, y, lo, solidLo);
-    SolidRange<kCopy>(p, wave, y, solidLo, solidHi);
+    SolidRange<kCopy, kMasked>(p, wave, y, solidLo, solidHi);
     MaskedRange<kCopy>(p, wave, y, solidHi, hi);
   } else {
     MaskedRange<kCopy>(p, wave, y, lo, hi);
   }
   PixelByPixel<kCopy>(p, wave, y, hi, x1);
 }
+
+// The row kernels built for each SIMD level; the wave's floating-point
+// arithmetic stays outside them, so every level computes the same shifts.
+template <bool kCopy>
+void AreaRowBaseline(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t x0, int32_t x1) {
+  AreaRow<kCopy, false>(p, wave, y, x0, x1);
+}
+template <bool kCopy>
+KV_TARGET_AVX2 void AreaRowAvx2(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t x0,
+                                int32_t x1) {
+  AreaRow<kCopy, true>(p, wave, y, x0, x1);
+}
+template <bool kCopy>
+KV_TARGET_AVX512 void AreaRowAvx512(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t x0,
+                                    int32_t x1) {
+  AreaRow<kCopy, true>(p, wave, y, x0, x1);
+}
+using AreaRowFn = void (*)(const TPassPictures&, const TRowWave&, int32_t, int32_t, int32_t);
 
 }  // namespace
 
@@ -269,8 +313,11 @@ void WaterPass(const TAreaMap& map, const TWaveAreas& areas, const TPhases& phas
     }
   }
 
-  const TPassPictures pictures{w,           h, map.index.data(), map.spans.data(), source.Bits(), frame.Bits(),
-                               copy ? copy->Bits() : nullptr};
+  const AreaRowFn areaRow =
+      copy ? PickSimd<AreaRowFn>(&AreaRowBaseline<true>, &AreaRowAvx2<true>, &AreaRowAvx512<true>)
+           : PickSimd<AreaRowFn>(&AreaRowBaseline<false>, &AreaRowAvx2<false>, &AreaRowAvx512<false>);
+  const TPassPictures pictures{
+      w, h, map.index.data(), map.spans.data(), source.Bits(), frame.Bits(), copy ? copy->Bits() : nullptr};
   for (int32_t y = firstRow; y <= lastRow; ++y) {
     const std::array<TColumnSpan, kWaterAreaCount>& spans = map.spans[static_cast<size_t>(y)];
     for (int32_t k = 0; k < kWaterAreaCount; ++k) {
@@ -288,11 +335,7 @@ void WaterPass(const TAreaMap& map, const TWaveAreas& areas, const TPhases& phas
       wave.shiftX = a.Horizontal ? WaveDisplacement(t, 360, amp[k]) : 0;
       // Within one row every pixel writes its own column, so the areas of a
       // row may go one after the other; rows stay in order.
-      if (copy) {
-        AreaRow<true>(pictures, wave, y, span.begin, span.end);
-      } else {
-        AreaRow<false>(pictures, wave, y, span.begin, span.end);
-      }
+      areaRow(pictures, wave, y, span.begin, span.end);
     }
   }
 }

@@ -1,22 +1,23 @@
 // TAnimEngine::Step on a 1920 x 1080 scene whose four areas cover half the
-// picture, with and without 1000 flakes or drops. Counters: the ratio of the
-// fastest and of the median step to the fastest memcpy of one frame (the
-// machine is shared, so the fastest shows the cost without preemption), the
-// engine's peak memory (heap plus its pictures, which come from the large
-// block allocator), allocations inside Step.
+// picture, with and without 1000 flakes or drops, each step timed next to a
+// memcpy of one frame (bench/common). Counters: x_ref (the step over the
+// memcpy), the engine's peak memory in MiB (heap plus its pictures, which come
+// from the large block allocator), allocations inside Step.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 #include <new>
 #include <vector>
 
 #include "base/clock.h"
+#include "bench/common/interleaved_ratio.h"
 #include "render/anim_engine.h"
+#include "render/simd_level.h"
 #include "scene/area_colors.h"
 
 namespace {
@@ -56,7 +57,8 @@ void BuildScene(kv::TProject& scene, int32_t weatherKind) {
   scene.Background.SetSize(kW, kH);
   for (int32_t y = 0; y < kH; ++y) {
     uint32_t* row = scene.Background.Row(y);
-    for (int32_t x = 0; x < kW; ++x) row[x] = 0xFF000000u | static_cast<uint32_t>((x * 7 + y * 13) & 0xFFFFFF);
+    for (int32_t x = 0; x < kW; ++x)
+      row[x] = 0xFF000000u | static_cast<uint32_t>((x * 7 + y * 13) & 0xFFFFFF);
   }
   scene.AreaMask.SetSize(kW, kH, 0);
   for (int32_t y = kH / 2; y < kH; ++y) {
@@ -82,27 +84,19 @@ void BuildScene(kv::TProject& scene, int32_t weatherKind) {
   scene.Weather = {weatherKind, 1000, 10, 70, 10, weatherKind == 1 ? 9 : 6};
 }
 
-double MemcpyFrameSeconds() {
-  std::vector<uint32_t> a(static_cast<size_t>(kW) * kH, 1), b(a.size());
-  benchmark::DoNotOptimize(a.data());
-  double best = 1e9;
-  for (int round = 0; round < 20; ++round) {
-    const auto t0 = std::chrono::steady_clock::now();
-    std::memcpy(b.data(), a.data(), a.size() * sizeof(uint32_t));
-    benchmark::ClobberMemory();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return best;
-}
-
+// Args: weather kind, SIMD level (0 baseline, 1 AVX2, 2 AVX-512).
 void BM_Step(benchmark::State& state) {
   const int32_t weatherKind = static_cast<int32_t>(state.range(0));
-  const double memcpySeconds = MemcpyFrameSeconds();
+  const auto level = static_cast<kv::SimdLevel>(state.range(1));
+  if (level > kv::SupportedSimdLevel()) {
+    state.SkipWithError("this CPU lacks the level");
+    return;
+  }
+  const kv::SimdLevel active = kv::ActiveSimdLevel();
+  kv::SetSimdLevel(level);
   kv::TProject scene;
   BuildScene(scene, weatherKind);
   kv::ManualClock clock(1000);
-  std::vector<double> seconds;
-  seconds.reserve(1 << 16);
   const int64_t before = g_live.load();
   g_peak = before;
   kv::TAnimEngine engine(clock);
@@ -113,30 +107,28 @@ void BM_Step(benchmark::State& state) {
   clock.Advance(33);
   engine.Step();
   int64_t allocationsInStep = 0;
+  kv::bench::InterleavedRatio ratio(engine.Frame().ByteSize());
   for (auto _ : state) {
     clock.Advance(33);
     const int64_t allocations = g_allocations.load();
-    const auto t0 = std::chrono::steady_clock::now();
-    engine.Step();
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(ratio.Time([&] { engine.Step(); }));
     allocationsInStep += g_allocations.load() - allocations;
     benchmark::DoNotOptimize(engine.CurrentFrame().Bits());
-    if (seconds.size() < seconds.capacity()) seconds.push_back(elapsed);
   }
   const int64_t heapPeak = g_peak.load() - before;
   const size_t frameBytes = engine.Frame().ByteSize();
-  const size_t pictureBytes =
-      frameBytes * (1 + (engine.Reflecting() ? 1 : 0) + (engine.WeatherOn() ? 1 : 0));
-  std::sort(seconds.begin(), seconds.end());
-  const double fastest = seconds.empty() ? 0 : seconds.front();
-  const double median = seconds.empty() ? 0 : seconds[seconds.size() / 2];
-  state.counters["ratio_to_memcpy"] = fastest / memcpySeconds;
-  state.counters["median_ratio"] = median / memcpySeconds;
-  state.counters["memcpy_us"] = memcpySeconds * 1e6;
+  const size_t pictureBytes = frameBytes * (1 + (engine.Reflecting() ? 1 : 0) + (engine.WeatherOn() ? 1 : 0));
+  ratio.Report(state);
+  kv::SetSimdLevel(active);
   state.counters["allocs_in_step"] = static_cast<double>(allocationsInStep);
-  state.counters["engine_peak_MB"] =
+  state.counters["engine_peak_MiB"] =
       static_cast<double>(heapPeak + static_cast<int64_t>(pictureBytes)) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_Step)->Arg(0)->Arg(1)->Arg(2)->ArgName("weather")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Step)
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->ArgNames({"weather", "simd"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", kv::bench::Least);
 
 }  // namespace

@@ -1,11 +1,12 @@
+// FitScene and its two resize kernels at 1920 x 1080 from a 1024 x 768 scene,
+// each call timed next to a memcpy of one 1920 x 1080 frame (bench/common).
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <memory>
-#include <vector>
 
-#include "bench/scene/thread_cpu_time.h"
+#include "bench/common/interleaved_ratio.h"
 #include "render/fit_scene.h"
+#include "render/simd_level.h"
 #include "render/smooth_resize.h"
 #include "render/stretch_to_fit.h"
 #include "scene/area_colors.h"
@@ -13,9 +14,7 @@
 namespace kv {
 namespace {
 
-using bench::CpuNsSince;
-using bench::Least;
-using bench::ThreadCpuNs;
+constexpr size_t kFrameBytes = size_t{1920} * 1080 * 4;
 
 TProject Scene1024() {
   TProject p;
@@ -28,18 +27,6 @@ TProject Scene1024() {
   return p;
 }
 
-// A memcpy of one 1920 x 1080 frame, timed next to each measured call.
-struct FrameCopy {
-  std::vector<uint32_t> a = std::vector<uint32_t>(1920 * 1080, 1);
-  std::vector<uint32_t> b = std::vector<uint32_t>(1920 * 1080);
-  double Ns() {
-    const auto t0 = ThreadCpuNs();
-    std::memcpy(b.data(), a.data(), a.size() * 4);
-    benchmark::DoNotOptimize(b.data());
-    return CpuNsSince(t0);
-  }
-};
-
 // FitScene as the show calls it: every slide is a newly loaded scene object,
 // fitted once and dropped when the next one is shown. The copy standing in
 // for the load and the drop are not timed; the fitted pictures are new
@@ -47,63 +34,61 @@ struct FrameCopy {
 // gave back.
 void BM_FitScene1080p(benchmark::State& state) {
   const TProject original = Scene1024();
-  FrameCopy copy;
-  double fitNs = 0;
-  double bestNs = 1e18;
-  double copyNs = 0;
+  bench::InterleavedRatio ratio(kFrameBytes);
   for (auto _ : state) {
-    state.PauseTiming();
     auto scene = std::make_unique<TProject>(original);
-    copyNs += copy.Ns();
-    state.ResumeTiming();
-    const auto t0 = ThreadCpuNs();
-    FitScene(false, *scene, 1920, 1080);
-    const double ns = CpuNsSince(t0);
-    fitNs += ns;
-    bestNs = std::min(bestNs, ns);
+    state.SetIterationTime(ratio.Time([&] { FitScene(false, *scene, 1920, 1080); }));
     benchmark::DoNotOptimize(scene->Background.Bits());
-    state.PauseTiming();
-    scene.reset();
-    state.ResumeTiming();
   }
-  state.counters["ms"] = fitNs / static_cast<double>(state.iterations()) / 1e6;
-  state.counters["best_ms"] = bestNs / 1e6;
-  state.counters["ratio_to_memcpy"] = fitNs / copyNs;
+  ratio.Report(state);
 }
-BENCHMARK(BM_FitScene1080p)->Unit(benchmark::kMillisecond)->MinTime(1.0)->ComputeStatistics("min", Least);
+BENCHMARK(BM_FitScene1080p)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", bench::Least);
 
-// The two resize kernels alone, into frames allocated and touched before.
-void BM_FitKernels1080p(benchmark::State& state) {
+// The bilinear resize of the background alone, into a frame allocated and
+// touched before, at SIMD level range(0) (0 baseline, 1 AVX2, 2 AVX-512).
+void BM_SmoothResize1080p(benchmark::State& state) {
+  const auto level = static_cast<SimdLevel>(state.range(0));
+  if (level > SupportedSimdLevel()) {
+    state.SkipWithError("this CPU lacks the level");
+    return;
+  }
+  const SimdLevel active = ActiveSimdLevel();
+  SetSimdLevel(level);
   const TProject scene = Scene1024();
-  Bitmap32 background(1920, 1080), mask(1920, 1080, 0);
-  FrameCopy copy;
-  double smoothNs = 0;
-  double stretchNs = 0;
-  double bestNs = 1e18;
-  double copyNs = 0;
+  Bitmap32 background(1920, 1080);
+  bench::InterleavedRatio ratio(kFrameBytes);
   for (auto _ : state) {
-    copyNs += copy.Ns();
-    auto t0 = ThreadCpuNs();
-    SmoothResize(scene.Background, background);
-    const double smooth = CpuNsSince(t0);
-    smoothNs += smooth;
-    t0 = ThreadCpuNs();
-    StretchToFit(scene.AreaMask, mask);
-    const double stretch = CpuNsSince(t0);
-    stretchNs += stretch;
-    bestNs = std::min(bestNs, stretch + smooth);
+    state.SetIterationTime(ratio.Time([&] { SmoothResize(scene.Background, background); }));
     benchmark::DoNotOptimize(background.Bits());
+  }
+  ratio.Report(state);
+  SetSimdLevel(active);
+}
+BENCHMARK(BM_SmoothResize1080p)
+    ->DenseRange(0, 2)
+    ->ArgName("simd")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", bench::Least);
+
+// The nearest-neighbour stretch of the area mask alone.
+void BM_StretchToFit1080p(benchmark::State& state) {
+  const TProject scene = Scene1024();
+  Bitmap32 mask(1920, 1080, 0);
+  bench::InterleavedRatio ratio(kFrameBytes);
+  for (auto _ : state) {
+    state.SetIterationTime(ratio.Time([&] { StretchToFit(scene.AreaMask, mask); }));
     benchmark::DoNotOptimize(mask.Bits());
   }
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["smooth_ms"] = smoothNs / n / 1e6;
-  state.counters["stretch_ms"] = stretchNs / n / 1e6;
-  state.counters["best_ms"] = bestNs / 1e6;
-  state.counters["ratio_to_memcpy"] = (smoothNs + stretchNs) / copyNs;
+  ratio.Report(state);
 }
-BENCHMARK(BM_FitKernels1080p)->Unit(benchmark::kMillisecond)->MinTime(1.0)->ComputeStatistics("min", Least);
+BENCHMARK(BM_StretchToFit1080p)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", bench::Least);
 
 }  // namespace
 }  // namespace kv
-
-BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 // The show's frame, transition step and start-up costs at 1920 x 1080, in
-// window mode (Qt raster window on an X server). Each result carries the
-// time of a memcpy of the same frame, measured in this process, as a ratio.
+// window mode (Qt raster window on an X server). Frames and steps are timed
+// on the wall clock (the X server's drawing counts), each next to a memcpy of
+// one frame (bench/common).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,8 +18,11 @@
 #include <string>
 
 #include "base/clock.h"
+#include "bench/common/interleaved_ratio.h"
 #include "image/bitmap32.h"
 #include "image/jpeg_codec.h"
+#include "package/pack_marker.h"
+#include "package/pack_reader.h"
 #include "platform/desktop_screen.h"
 #include "platform/input_router.h"
 #include "platform/qt_application.h"
@@ -55,23 +59,12 @@ void Settle(int ms) {
   while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// Seconds per memcpy of one frame.
-double MemcpySeconds() {
-  Bitmap32 a(kW, kH, 0xFF102030u), b(kW, kH);
-  const auto start = std::chrono::steady_clock::now();
-  constexpr int kRounds = 50;
-  for (int i = 0; i < kRounds; ++i) {
-    std::memcpy(b.Bits(), a.Bits(), a.ByteSize());
-    benchmark::DoNotOptimize(b.Bits());
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRounds;
-}
-
 Bitmap32 Background() {
   Bitmap32 b(kW, kH);
   for (int32_t y = 0; y < kH; ++y) {
     for (int32_t x = 0; x < kW; ++x) {
-      b.SetPixel(x, y, 0xFF000000u | static_cast<uint32_t>((x * 255 / kW) << 16 | (y * 255 / kH) << 8 | 0x60));
+      b.SetPixel(x, y,
+                 0xFF000000u | static_cast<uint32_t>((x * 255 / kW) << 16 | (y * 255 / kH) << 8 | 0x60));
     }
   }
   return b;
@@ -126,23 +119,24 @@ void BM_SceneFrame(benchmark::State& state) {
   engine.SetWeather(false);
   engine.Prepare();
   engine.SetWeather(true);
+  bench::InterleavedRatio ratio(engine.Frame().ByteSize(), bench::RatioClock::kWall);
   for (auto _ : state) {
-    engine.Step();
-    screen.Present(0, 0, engine.CurrentFrame());
-    QCoreApplication::processEvents();
+    state.SetIterationTime(ratio.Time([&] {
+      engine.Step();
+      screen.Present(0, 0, engine.CurrentFrame());
+      QCoreApplication::processEvents();
+    }));
   }
-  const double memcpy = MemcpySeconds();
-  state.counters["cpu_ms_per_frame"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) / 1e3,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["memcpy_ms"] = memcpy * 1e3;
-  state.counters["vs_memcpy"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * memcpy,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  ratio.Report(state);
 }
-BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SceneFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->ComputeStatistics("min", bench::Least);
 
-// One transition step of "Fade": copy the old picture, run the effect, present.
+// One transition step of "Fade" as the show draws it: the old picture
+// restored, the effect, the present.
 void BM_FadeStep(benchmark::State& state) {
   App();
   InputRouter router;
@@ -157,23 +151,24 @@ void BM_FadeStep(benchmark::State& state) {
   Bitmap32 work(kW, kH);
   const TEffectProc fade = Effects()[1].Proc;
   int32_t p = 0;
+  bench::InterleavedRatio ratio(work.ByteSize(), bench::RatioClock::kWall);
   for (auto _ : state) {
-    std::memcpy(work.Bits(), oldFrame.Bits(), oldFrame.ByteSize());
-    const EffectExtents e = ComputeExtents(kW, kH, p);
-    fade(work, newFrame, kW, kH, e.X, e.Y, p);
-    screen.Present(0, 0, work);
-    QCoreApplication::processEvents();
+    state.SetIterationTime(ratio.Time([&] {
+      std::memcpy(work.Bits(), oldFrame.Bits(), oldFrame.ByteSize());
+      const EffectExtents e = ComputeExtents(kW, kH, p);
+      fade(work, newFrame, kW, kH, e.X, e.Y, p);
+      screen.Present(0, 0, work);
+      QCoreApplication::processEvents();
+    }));
     p = (p + 3) % 101;
   }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
-  const double memcpy = MemcpySeconds();
-  state.counters["memcpy_ms"] = memcpy * 1e3;
-  state.counters["vs_memcpy"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * memcpy,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  ratio.Report(state);
 }
-// Steps per second by the wall clock: the X server's drawing counts too.
-BENCHMARK(BM_FadeStep)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_FadeStep)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->ComputeStatistics("min", bench::Least);
 
 std::string SelfDir() {
   char buffer[PATH_MAX];
@@ -229,13 +224,15 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>((i * 2654435761u) >> 13);
     for (int i = 0; i < 30; ++i) filler.write(block.data(), static_cast<std::streamsize>(block.size()));
     std::ofstream ini(dir + "/project/project.ini", std::ios::binary);
-    ini << "[FileList]\r\nscene.kvp=1\r\n[Default]\r\nStretch=1\r\nProportional=0\r\nSound=0\r\nDuration=600\r\n"
+    ini << "[FileList]\r\nscene.kvp=1\r\n[Default]\r\nStretch=1\r\nProportional=0\r\nSound=0\r\nDuration="
+           "600\r\n"
            "Transition=0\r\nDirectX=0\r\n[Advance]\r\nMusicFile=\r\n";
   }
   const char* runtime = std::getenv("KV_BENCH_RUNTIME");
   const std::string scr = dir + "/Bench.scr";
   const std::string pack = SelfDir() + "/../../tools/kvtool/kvtool pack " + dir + "/project -o " + scr +
-                           (runtime != nullptr ? std::string(" --runtime ") + runtime : std::string()) + " > /dev/null";
+                           (runtime != nullptr ? std::string(" --runtime ") + runtime : std::string()) +
+                           " > /dev/null";
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr || std::system(pack.c_str()) != 0) {
     state.SkipWithError("needs an X display and a packed screensaver");
@@ -271,8 +268,12 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     // Black again before the next start.
     while ((RootPixel(display, kW / 2, kH / 4) & 0xFF0000) > 0xC00000) ::usleep(10000);
   }
-  state.counters["peak_rss_mb"] = static_cast<double>(peakKb) / 1024.0;
-  state.counters["payload_mb"] = static_cast<double>(fs::file_size(scr)) / (1 << 20);
+  // The payload alone: what follows the runtime image and its marker.
+  const PackStart start = FindPackStart(scr);
+  const auto payloadBytes = static_cast<double>(fs::file_size(scr)) -
+                            static_cast<double>(start.offset - static_cast<int64_t>(kPackMarkerSize));
+  state.counters["payload_mb"] = payloadBytes / 1e6;
+  state.counters["peak_rss_mb"] = static_cast<double>(peakKb) * 1024.0 / 1e6;
   XCloseDisplay(display);
   fs::remove_all(dir);
 }
@@ -281,4 +282,6 @@ BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()-
 }  // namespace
 }  // namespace kv
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return kv::bench::RunWithRatioTable(argc, argv, "a memcpy of one 1920x1080 frame");
+}

@@ -1,7 +1,7 @@
 // Unpacking a screensaver's payload at start: the marker scan over the
-// program image and the extraction of a 30 MB payload into a workspace. Each
-// result carries the time of a memcpy of one 1920 x 1080 frame, measured in
-// this process, as a ratio.
+// program image and the extraction of a 30 MB payload into a workspace, on
+// the wall clock, each call next to a memcpy of one 1920 x 1080 frame
+// (bench/common).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/interleaved_ratio.h"
 #include "package/pack_reader.h"
 #include "package/pack_writer.h"
 #include "package/payload.h"
@@ -21,17 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Seconds per memcpy of one 1920 x 1080 frame of 32-bit pixels.
-double FrameMemcpySeconds() {
-  std::vector<uint32_t> a(1920 * 1080, 0xFF102030u), b(a.size());
-  constexpr int kRounds = 50;
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kRounds; ++i) {
-    std::memcpy(b.data(), a.data(), a.size() * sizeof a[0]);
-    benchmark::DoNotOptimize(b.data());
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRounds;
-}
+constexpr size_t kFrameBytes = size_t{1920} * 1080 * 4;
 
 std::string Noise(size_t size, uint32_t seed) {
   std::string out(size, '\0');
@@ -51,7 +42,8 @@ struct Screensaver {
   fs::path workspace = dir / "Bench";
   Screensaver() {
     fs::create_directories(workspace);
-    const std::vector<std::string> media = {Noise(30u << 20, 1), Noise(36000, 2), Noise(5000, 3), Noise(1, 4)};
+    const std::vector<std::string> media = {Noise(30u << 20, 1), Noise(36000, 2), Noise(5000, 3),
+                                            Noise(1, 4)};
     const std::string payload =
         PackBytes({PackBytes({"[FileList]\r\n", "", ""}), "big.bin\r\nscene.kvp\r\nsound.wav\r\none.txt\r\n",
                    PackBytes(media), "0\r\n"});
@@ -67,39 +59,45 @@ struct Screensaver {
   }
 };
 
-void ReportRatio(benchmark::State& state) {
-  const double memcpy = FrameMemcpySeconds();
-  state.counters["frame_memcpy_ms"] = memcpy * 1e3;
-  state.counters["vs_memcpy"] = benchmark::Counter(static_cast<double>(state.iterations()) * memcpy,
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 // The scan for the marker: it reads the whole 12 MB program image.
 void BM_FindPackStart(benchmark::State& state) {
   const Screensaver saver;
+  bench::InterleavedRatio ratio(kFrameBytes, bench::RatioClock::kWall);
+  bool found = true;
   for (auto _ : state) {
-    if (!FindPackStart(saver.program.string()).found) state.SkipWithError("no marker");
+    state.SetIterationTime(ratio.Time([&] { found = found && FindPackStart(saver.program.string()).found; }));
   }
-  ReportRatio(state);
+  if (!found) state.SkipWithError("no marker");
+  ratio.Report(state);
 }
-BENCHMARK(BM_FindPackStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FindPackStart)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", bench::Least);
 
-// The whole payload into the workspace: the four records, then the media.
+// The whole payload into the workspace: three control files and the media
+// (the media pack goes straight into its files).
 void BM_ExtractPayload30MB(benchmark::State& state) {
   const Screensaver saver;
   const std::string folder = saver.workspace.string() + "/";
+  bench::InterleavedRatio ratio(kFrameBytes, bench::RatioClock::kWall);
+  bool complete = true;
   for (auto _ : state) {
-    const auto payload = ExtractPayload(saver.program.string(), folder);
-    if (payload.written.size() != 8) state.SkipWithError("files missing");
-    state.PauseTiming();
+    state.SetIterationTime(ratio.Time(
+        [&] { complete = complete && ExtractPayload(saver.program.string(), folder).written.size() == 7; }));
     saver.ClearWorkspace();
-    state.ResumeTiming();
   }
-  ReportRatio(state);
+  if (!complete) state.SkipWithError("files missing");
+  ratio.Report(state);
 }
-BENCHMARK(BM_ExtractPayload30MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExtractPayload30MB)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", bench::Least);
 
 }  // namespace
 }  // namespace kv
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return kv::bench::RunWithRatioTable(argc, argv, "a memcpy of one 1920x1080 frame");
+}

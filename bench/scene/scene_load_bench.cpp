@@ -1,13 +1,13 @@
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
-#include "bench/scene/thread_cpu_time.h"
+#include "bench/common/interleaved_ratio.h"
 #include "image/jpeg_codec.h"
 #include "scene/area_colors.h"
 #include "scene/area_mask.h"
@@ -16,10 +16,6 @@
 
 namespace kv {
 namespace {
-
-using bench::CpuNsSince;
-using bench::Least;
-using bench::ThreadCpuNs;
 
 // A 1024 x 768 scene: a busy background, a small preview, four areas.
 struct Fixture {
@@ -36,7 +32,8 @@ struct Fixture {
     data.PreviewJpeg = EncodeJpeg(Bitmap32(160, 120, 0xFF336699u), 85);
     data.MaskWords = EncodeAreaMask(mask);
     data.Areas.resize(4);
-    path = (std::filesystem::temp_directory_path() / ("kv_bench_" + std::to_string(::getpid()) + ".kvp")).string();
+    path = (std::filesystem::temp_directory_path() / ("kv_bench_" + std::to_string(::getpid()) + ".kvp"))
+               .string();
     WriteSceneFile(data, path);
   }
   ~Fixture() { std::filesystem::remove(path); }
@@ -52,8 +49,8 @@ class BareDecoder {
     int w = 0, h = 0, sub = 0, cs = 0;
     tjDecompressHeader3(handle_, jpeg.data(), jpeg.size(), &w, &h, &sub, &cs);
     out.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    tjDecompress2(handle_, jpeg.data(), jpeg.size(), reinterpret_cast<unsigned char*>(out.data()), w, w * 4, h,
-                  TJPF_BGRA, 0);
+    tjDecompress2(handle_, jpeg.data(), jpeg.size(), reinterpret_cast<unsigned char*>(out.data()), w, w * 4,
+                  h, TJPF_BGRA, 0);
   }
 
  private:
@@ -61,42 +58,53 @@ class BareDecoder {
 };
 
 // TProject::LoadFromFile as the show calls it: a new scene object for every
-// file, the previous one dropped. Each iteration also times the bare decode
-// of the file's two JPEG streams and a memcpy of the 1024 x 768 frame, so
-// the ratios compare runs made under the same load of the machine.
+// file, the previous one dropped; each load timed next to a memcpy of the
+// 1024 x 768 frame (bench/common), thread CPU time.
 void BM_LoadScene1024(benchmark::State& state) {
+  Fixture f;
+  bench::InterleavedRatio ratio(size_t{1024} * 768 * 4);
+  bool loaded = true;
+  for (auto _ : state) {
+    state.SetIterationTime(ratio.Time([&] {
+      auto scene = std::make_unique<TProject>();
+      loaded = scene->LoadFromFile(f.path) && loaded;
+    }));
+  }
+  if (!loaded) state.SkipWithError("the scene did not load");
+  ratio.Report(state);
+}
+BENCHMARK(BM_LoadScene1024)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", bench::Least);
+
+// The same load against the bare decode of the file's two JPEG streams.
+void BM_LoadScene1024VsDecode(benchmark::State& state) {
   Fixture f;
   BareDecoder bare;
   std::vector<uint32_t> background(1024 * 768), preview(160 * 120);
   bare.Decode(f.data.BackgroundJpeg, background);
-  std::vector<uint32_t> a(1024 * 768, 1), b(1024 * 768);
-  double loadNs = 0;
-  double decodeNs = 0;
-  double copyNs = 0;
+  bench::InterleavedRatio ratio(
+      [&] {
+        bare.Decode(f.data.BackgroundJpeg, background);
+        bare.Decode(f.data.PreviewJpeg, preview);
+      },
+      bench::RatioClock::kThreadCpu);
   for (auto _ : state) {
-    auto t0 = ThreadCpuNs();
-    bare.Decode(f.data.BackgroundJpeg, background);
-    bare.Decode(f.data.PreviewJpeg, preview);
-    decodeNs += CpuNsSince(t0);
-    t0 = ThreadCpuNs();
-    std::memcpy(b.data(), a.data(), a.size() * 4);
-    benchmark::DoNotOptimize(b.data());
-    copyNs += CpuNsSince(t0);
-    t0 = ThreadCpuNs();
-    auto scene = std::make_unique<TProject>();
-    if (!scene->LoadFromFile(f.path)) state.SkipWithError(scene->LastError().c_str());
-    scene.reset();
-    loadNs += CpuNsSince(t0);
+    state.SetIterationTime(ratio.Time([&] { TProject().LoadFromFile(f.path); }));
   }
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["load_ms"] = loadNs / n / 1e6;
-  state.counters["decode_ms"] = decodeNs / n / 1e6;
-  state.counters["ratio_to_decode"] = loadNs / decodeNs;
-  state.counters["ratio_to_memcpy"] = loadNs / copyNs;
+  ratio.Report(state);
+  state.SetLabel("reference: bare decode");
 }
-BENCHMARK(BM_LoadScene1024)->Unit(benchmark::kMillisecond)->MinTime(1.0)->ComputeStatistics("min", Least);
+BENCHMARK(BM_LoadScene1024VsDecode)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", bench::Least);
 
 }  // namespace
 }  // namespace kv
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return kv::bench::RunWithRatioTable(argc, argv,
+                                      "a memcpy of one 1024x768 frame (or the label's reference)");
+}

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/rounding.h"
+#include "render/simd_level.h"
 
 namespace kv {
 namespace {
@@ -41,6 +42,26 @@ void BlendRow(uint32_t* __restrict out, const uint32_t* __restrict in, int32_t c
   }
 }
 
+// The same rule on whole pixels for the vector builds: blue and red share
+// one 32-bit multiply, green has its own; no sum leaves its 16 bits.
+inline void BlendPixels(uint32_t* __restrict out, const uint32_t* __restrict in, int32_t count, uint32_t a) {
+  const uint32_t keep = 256u - a;
+  for (int32_t x = 0; x < count; ++x) {
+    const uint32_t w = out[x];
+    const uint32_t i = in[x];
+    const uint32_t blue_red = (((w & 0xFF00FFu) * keep + (i & 0xFF00FFu) * a) >> 8) & 0xFF00FFu;
+    const uint32_t green = (((w >> 8) & 0xFFu) * keep + ((i >> 8) & 0xFFu) * a) & 0xFF00u;
+    out[x] = (w & 0xFF000000u) | blue_red | green;
+  }
+}
+
+KV_TARGET_AVX2 void BlendRowAvx2(uint32_t* out, const uint32_t* in, int32_t count, uint32_t a) {
+  BlendPixels(out, in, count, a);
+}
+KV_TARGET_AVX512 void BlendRowAvx512(uint32_t* out, const uint32_t* in, int32_t count, uint32_t a) {
+  BlendPixels(out, in, count, a);
+}
+
 }  // namespace
 
 void BlendRect(Bitmap32& work, const Bitmap32& image, int32_t Progress, int32_t Left, int32_t Top,
@@ -51,10 +72,11 @@ void BlendRect(Bitmap32& work, const Bitmap32& image, int32_t Progress, int32_t 
   const int64_t right = std::min<int64_t>({int64_t{Left} + Width, work.Width(), image.Width()});
   const int64_t bottom = std::min<int64_t>({int64_t{Top} + Height, work.Height(), image.Height()});
   if (left >= right || top >= bottom || a == 0) return;
+  const auto blend = PickSimd(&BlendRow, &BlendRowAvx2, &BlendRowAvx512);
   for (int64_t y = top; y < bottom; ++y) {
     const int32_t row = static_cast<int32_t>(y);
-    BlendRow(work.Row(row) + left, image.Row(row) + left, static_cast<int32_t>(right - left),
-             static_cast<uint32_t>(a));
+    blend(work.Row(row) + left, image.Row(row) + left, static_cast<int32_t>(right - left),
+          static_cast<uint32_t>(a));
   }
 }
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "render/simd_level.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -19,7 +21,7 @@ ColumnGather::ColumnGather(std::vector<int32_t> index, int32_t width) : index_(s
   contiguous_ = contiguous_ && !skips_;
   if (contiguous_ || width < 16) return;
 #if defined(__x86_64__)
-  if (!__builtin_cpu_supports("avx2")) return;
+  if (ActiveSimdLevel() < SimdLevel::kAvx2) return;
   groups_.resize(index_.size() / 8);
   for (size_t g = 0; g < groups_.size(); ++g) {
     const int32_t* lanes = index_.data() + 8 * g;
@@ -66,6 +68,24 @@ __attribute__((target("avx2"))) void DrawGroupsAvx2(const ColumnGather& gather, 
   }
   gather.DrawScalar(out, src, 8 * gather.groups_.size(), gather.index_.size());
 }
+
+// The same with one two-source permute per group.
+__attribute__((target("avx2,avx512f,avx512vl"))) void DrawGroupsAvx512(const ColumnGather& gather,
+                                                                       uint32_t* out, const uint32_t* src) {
+  for (size_t g = 0; g < gather.groups_.size(); ++g) {
+    const ColumnGather::Group& group = gather.groups_[g];
+    if (group.lane[0] == ColumnGather::kScalar) {
+      gather.DrawScalar(out, src, 8 * g, 8 * g + 8);
+      continue;
+    }
+    const __m256i lane = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(group.lane)));
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + group.base));
+    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + group.base + 8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * g),
+                        _mm256_permutex2var_epi32(first, lane, second));
+  }
+  gather.DrawScalar(out, src, 8 * gather.groups_.size(), gather.index_.size());
+}
 #endif
 
 void ColumnGather::Draw(uint32_t* out, const uint32_t* src) const {
@@ -75,8 +95,16 @@ void ColumnGather::Draw(uint32_t* out, const uint32_t* src) const {
   }
 #if defined(__x86_64__)
   if (!groups_.empty()) {
-    DrawGroupsAvx2(*this, out, src);
-    return;
+    switch (ActiveSimdLevel()) {
+      case SimdLevel::kAvx512:
+        DrawGroupsAvx512(*this, out, src);
+        return;
+      case SimdLevel::kAvx2:
+        DrawGroupsAvx2(*this, out, src);
+        return;
+      case SimdLevel::kBaseline:
+        break;
+    }
   }
 #endif
   DrawScalar(out, src, 0, index_.size());

@@ -10,7 +10,9 @@ namespace kv {
 // takes source pixel index[i] of a source row, or keeps its value where
 // index[i] is -1. Planned once per block; where the CPU has AVX2, each eight
 // destination pixels that read within sixteen neighbouring source pixels come
-// from two loads and a permute, the others pixel by pixel.
+// from two loads and permutes (one two-source permute with AVX-512), the
+// others pixel by pixel. The plan follows the SIMD level active when it is
+// made.
 class ColumnGather {
  public:
   // `index` holds offsets into source rows of `width` pixels, or -1.
@@ -34,6 +36,7 @@ class ColumnGather {
   static constexpr uint8_t kScalar = 0xFF;
 
   friend void DrawGroupsAvx2(const ColumnGather& gather, uint32_t* out, const uint32_t* src);
+  friend void DrawGroupsAvx512(const ColumnGather& gather, uint32_t* out, const uint32_t* src);
   void DrawScalar(uint32_t* out, const uint32_t* src, size_t begin, size_t end) const;
 
   std::vector<int32_t> index_;

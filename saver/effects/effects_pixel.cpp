@@ -7,6 +7,7 @@
 
 #include "base/random.h"
 #include "base/rounding.h"
+#include "render/simd_level.h"
 #include "saver/effects/blend_rect.h"
 #include "saver/effects/effect_families.h"
 #include "saver/effects/effect_support.h"
@@ -97,6 +98,34 @@ void Pixelate(KV_EFFECT_ARGS) {
   }
 }
 
+// Rows h - 1 down to 0 of w pixels: pixel x of a row takes the new picture
+// where the generator x + 1 steps past the row's seed is below bound.
+inline void DissolveRowsBody(Bitmap32& work, const Bitmap32& image, int32_t w, int32_t h,
+                             const uint32_t* __restrict mul, const uint32_t* __restrict add, uint32_t seed,
+                             uint32_t bound) {
+  for (int32_t y = h - 1; y >= 0; --y) {
+    uint32_t* __restrict out = work.Row(y);
+    const uint32_t* __restrict in = image.Row(y);
+    for (int32_t x = 0; x < w; ++x) {
+      const uint32_t drawn = mul[x] * seed + add[x];
+      out[x] = Select(out[x], in[x], drawn < bound ? ~0u : 0u);
+    }
+    seed = mul[w - 1] * seed + add[w - 1];
+  }
+}
+KV_SIMD_KERNEL(DissolveRows, DissolveRowsBody)
+
+// Rows [0, h) of w pixels: pixel x takes the new picture where mask[x] is all ones.
+inline void SelectColumnsBody(Bitmap32& work, const Bitmap32& image, int32_t w, int32_t h,
+                              const uint32_t* __restrict mask) {
+  for (int32_t y = 0; y < h; ++y) {
+    uint32_t* __restrict out = work.Row(y);
+    const uint32_t* __restrict in = image.Row(y);
+    for (int32_t x = 0; x < w; ++x) out[x] = Select(out[x], in[x], mask[x]);
+  }
+}
+KV_SIMD_KERNEL(SelectColumns, SelectColumnsBody)
+
 // Pixels visited bottom row first, each row left to right. A draw
 // Next(100) < p is the generator's new seed below ceil(p * 2^32 / 100), and
 // the seeds of a row follow from the one before it through a jump table, so
@@ -111,18 +140,7 @@ void Dissolve(KV_EFFECT_ARGS) {
   }
   const auto bound = static_cast<uint32_t>(((uint64_t{step.p} << 32) + 99) / 100);
   const JumpTable jump(step.w);
-  const uint32_t* __restrict mul = jump.mul.data();
-  const uint32_t* __restrict add = jump.add.data();
-  uint32_t seed = step.random.Seed();
-  for (int32_t y = step.h - 1; y >= 0; --y) {
-    uint32_t* __restrict out = work.Row(y);
-    const uint32_t* __restrict in = image.Row(y);
-    for (int32_t x = 0; x < step.w; ++x) {
-      const uint32_t drawn = mul[x] * seed + add[x];
-      out[x] = Select(out[x], in[x], drawn < bound ? ~0u : 0u);
-    }
-    seed = mul[step.w - 1] * seed + add[step.w - 1];
-  }
+  DissolveRows(work, image, step.w, step.h, jump.mul.data(), jump.add.data(), step.random.Seed(), bound);
 }
 
 // Rows visited from the bottom row upward.
@@ -144,12 +162,7 @@ void RandomBarsVertical(KV_EFFECT_ARGS) {
     const bool chosen = step.random.Next(100) < step.p;
     if (x < step.w) keep[static_cast<size_t>(x)] = chosen ? ~0u : 0u;
   }
-  const uint32_t* __restrict mask = keep.data();
-  for (int32_t y = 0; y < step.h; ++y) {
-    uint32_t* __restrict out = work.Row(y);
-    const uint32_t* __restrict in = image.Row(y);
-    for (int32_t x = 0; x < step.w; ++x) out[x] = Select(out[x], in[x], mask[x]);
-  }
+  SelectColumns(work, image, step.w, step.h, keep.data());
 }
 
 }  // namespace

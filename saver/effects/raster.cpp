@@ -186,12 +186,16 @@ void CopyThroughRegion(Bitmap32& work, const Bitmap32& image, const Region& clip
     const int32_t top = std::max(band.top, 0);
     const int32_t bottom = std::min(band.bottom, h);
     if (top >= bottom) continue;
-    for (const Region::Span& span : clip.BandSpans(band)) {
-      const int32_t left = std::max(span.left, 0);
-      const int32_t right = std::min(span.right, w);
-      if (left >= right) continue;
-      const size_t bytes = static_cast<size_t>(right - left) * sizeof(uint32_t);
-      for (int32_t y = top; y < bottom; ++y) std::memcpy(work.Row(y) + left, image.Row(y) + left, bytes);
+    const auto spans = clip.BandSpans(band);
+    // Row by row, so that the spans of a band are copied in address order.
+    for (int32_t y = top; y < bottom; ++y) {
+      uint32_t* out = work.Row(y);
+      const uint32_t* in = image.Row(y);
+      for (const Region::Span& span : spans) {
+        const int32_t left = std::max(span.left, 0);
+        const int32_t right = std::min(span.right, w);
+        if (left < right) std::memcpy(out + left, in + left, static_cast<size_t>(right - left) * sizeof(uint32_t));
+      }
     }
   }
 }

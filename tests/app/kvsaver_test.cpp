@@ -51,13 +51,10 @@ TEST_F(KvsaverTest, RuntimeImageHoldsNoMarker) {
 }
 
 TEST_F(KvsaverTest, ShowAndConfigurationUnpackAndRemoveTheWorkspace) {
-  // Without a display the show reports that and ends with 1.
-  for (const char* args : {"/S", "-s", "S"}) {
+  // Without a display the show and the configuration window report that
+  // and end with 1.
+  for (const char* args : {"/S", "-s", "S", "/C", "/c:4711", "c", ""}) {
     EXPECT_EQ(Run(saver_, args), 1) << args;
-    EXPECT_TRUE(Listing(dir_ / "run").empty()) << args;
-  }
-  for (const char* args : {"/C", "/c:4711", "c", ""}) {
-    EXPECT_EQ(Run(saver_, args), 0) << args;
     EXPECT_TRUE(Listing(dir_ / "run").empty()) << args;
   }
 }
@@ -74,6 +71,24 @@ TEST_F(KvsaverTest, PreviewWithoutAWindowEndsAndLeavesTheWorkspace) {
   EXPECT_EQ(Listing(dir_ / "run"), std::vector<std::string>{"Sea"});
   EXPECT_TRUE(Exists(dir_ / "run/Sea/Sea.KVP"));
   EXPECT_TRUE(Exists(dir_ / "run/Sea/prev.jpg"));
+}
+
+TEST_F(KvsaverTest, AFormFileThatCannotBeLoadedIsReportedAndTheRunGoesOn) {
+  const std::string saver = dir_ / "Broken.scr";
+  testing::WriteFile(
+      saver, *testing::ReadFile(BuildDir() + "/app/kvsaver") +
+                 testing::Payload({"", "[Advance]\r\nPreviewFile=prev.jpg\r\n", ""}, {"prev.jpg"}, {"pic"},
+                                  "1\r\n1\r\nobject MainWindow: TForm\r\n2\r\n"));
+  ::chmod(saver.c_str(), 0755);
+  const std::string err = dir_ / "err.txt";
+  const std::string command = "env -u DISPLAY TMPDIR='" + dir_ / "tmp" + "' XDG_RUNTIME_DIR='" +
+                              dir_ / "run" + "' timeout 20 '" + saver + "' /p 0x7ffffff0 2>'" + err + "'";
+  std::system(command.c_str());
+  EXPECT_NE(testing::ReadFile(err).value_or("").find("The form definition file ends early"),
+            std::string::npos)
+      << testing::ReadFile(err).value_or("");
+  // The preview went on to wait for its window, with the workspace unpacked.
+  EXPECT_TRUE(Exists(dir_ / "run/Broken/prev.jpg"));
 }
 
 TEST_F(KvsaverTest, NoPayloadOrARefusedWorkspaceWritesNothing) {
@@ -103,6 +118,22 @@ TEST_F(KvsaverTest, KvtoolPacksAndReportsTheProject) {
   EXPECT_EQ(testing::ReadFile(dir_ / "out/b.KVP"), "b.KVP");
   EXPECT_EQ(testing::ReadFile(dir_ / "out/KVGUI.wui"), "0\r\n");
   EXPECT_EQ(Run(kvtool, "info '" + project + "/a.KVP'"), 1);
+}
+
+TEST_F(KvsaverTest, KvtoolDemoCarriesADesignedWindowForEveryAction) {
+  const std::string kvtool = BuildDir() + "/tools/kvtool/kvtool";
+  ASSERT_EQ(Run(kvtool, "demo -o '" + dir_ / "Demo.scr" + "' --runtime '" + BuildDir() + "/app/kvsaver' >/dev/null"),
+            0);
+  ASSERT_EQ(Run(kvtool, "forms info '" + dir_ / "Demo.scr" + "' > '" + dir_ / "forms.json" + "'"), 0);
+  const std::string forms = testing::ReadFile(dir_ / "forms.json").value_or("");
+  for (const char* kind : {"\"kind\": 0", "\"kind\": 1", "\"kind\": 2", "\"kind\": 3", "\"kind\": 4",
+                           "\"kind\": 5", "\"kind\": 6", "\"kind\": 9", "\"name\": \"About\""})
+    EXPECT_NE(forms.find(kind), std::string::npos) << kind;
+  ASSERT_EQ(Run(kvtool, "forms info '" + dir_ / "Demo.scr" + "' --form MainWindow > '" + dir_ / "main.json" + "'"),
+            0);
+  const std::string main = testing::ReadFile(dir_ / "main.json").value_or("");
+  for (const char* cls : {"TKVThumbnail2", "TKVPreview", "TMyButton", "TPageControl", "TTabSheet", "TLabel"})
+    EXPECT_NE(main.find(std::string("\"class\": \"") + cls + "\""), std::string::npos) << cls;
 }
 
 TEST_F(KvsaverTest, KvtoolRejectsBadOptionValuesWithTheReason) {

@@ -21,6 +21,7 @@
 #include "scene/area_colors.h"
 #include "scene/area_mask.h"
 #include "scene/scene_writer.h"
+#include "tests/e2e/config_fixture.h"
 
 // Last: Xlib defines macros (None, Status) that clash with names above.
 #include <X11/Xlib.h>
@@ -98,7 +99,11 @@ ShowFixture::ShowFixture(Content content) {
   const std::string project = dir_ + "/project";
   fs::create_directory(project);
   SaveBmp(Bitmap32(32, 24, 0xFF000000u | kPreviewColor), project + "/preview.bmp");
-  if (content == Content::kScene) {
+  if (content == Content::kConfiguration) {
+    WriteScene(project + "/scene.kvp");
+    WriteFile(project + "/tone.wav", ToneWav());
+    WriteConfigProject(project);
+  } else if (content == Content::kScene) {
     WriteScene(project + "/scene.kvp");
     WriteFile(project + "/tone.wav", ToneWav());
     WriteFile(project + "/project.ini",

@@ -30,6 +30,8 @@ class ShowFixture {
     // Two still pictures in list order, fitted keeping their proportions,
     // one second each, joined by a 1.5 s fade.
     kTwoPictures,
+    // The configuration window's project (tests/e2e/config_fixture.h).
+    kConfiguration,
   };
   // Writes the project into a fresh folder and packs it with kvtool.
   explicit ShowFixture(Content content = Content::kScene);

@@ -20,6 +20,7 @@
 #include "scene/area_mask.h"
 #include "scene/scene_writer.h"
 #include "tools/kvtool/command_registry.h"
+#include "tools/kvtool/demo_form.h"
 
 namespace kv::tool {
 namespace {
@@ -503,6 +504,7 @@ void WriteProject(const fs::path& dir) {
   }
   ini.WriteString("General", "ProductName", "Demo Scenes");
   ini.WriteString("General", "Publisher", "kvtool");
+  ini.WriteString("General", "Website", "https://example.org/demo-scenes");
   ini.WriteBool("Default", "Stretch", true);
   ini.WriteBool("Default", "Proportional", true);
   ini.WriteBool("Default", "Sound", true);
@@ -518,6 +520,9 @@ void WriteProject(const fs::path& dir) {
   ini.WriteString("Advance", "MusicFile", "music.wav");
   ini.WriteInteger("Advance", "MusicMode", 1);
   ini.WriteString("Advance", "PreviewFile", "sunset.jpg");
+  std::ofstream form((dir / "KVGUI.wui").string(), std::ios::binary | std::ios::trunc);
+  form << DemoFormFile();
+  if (!form.flush()) throw Error("kvtool demo: cannot write KVGUI.wui");
   std::ofstream out((dir / "project.ini").string(), std::ios::binary | std::ios::trunc);
   out << ini.Text();
   if (!out.flush()) throw Error("kvtool demo: cannot write project.ini");

@@ -1,41 +1,18 @@
 // kvtool info: the project definition of a screensaver as JSON.
-#include <stdlib.h>
-
 #include <cstdio>
-#include <filesystem>
 
 #include "base/error.h"
 #include "base/text.h"
 #include "package/payload.h"
-#include "package/workspace.h"
 #include "project/kvc_project.h"
 #include "project/playlist.h"
 #include "project/preferences.h"
 #include "tools/kvtool/command_registry.h"
 #include "tools/kvtool/json_writer.h"
+#include "tools/kvtool/scratch_folder.h"
 
 namespace kv::tool {
 namespace {
-
-// A private folder in the user's temporary directory, removed with its files.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = UserTempFolder() + "kvtool-info-XXXXXX";
-    if (!::mkdtemp(pattern.data())) throw Error("kvtool info: cannot create a temporary folder");
-    path_ = pattern + "/";
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 std::string Text(const std::string& bytes) { return Cp1252ToUtf8(bytes); }
 
@@ -83,9 +60,13 @@ int RunInfo(const std::vector<std::string>& args) {
   TKVCProject project;
   std::vector<std::string> media;
   {
-    const ScratchFolder scratch;
-    media = ExtractPayload(file, scratch.path()).media_lines;
-    project.LoadFromPack(scratch.path() + kSettingsPackName);
+    const ScratchFolder scratch("info");
+    try {
+      media = ExtractPayload(file, scratch.path()).media_lines;
+      project.LoadFromPack(scratch.path() + kSettingsPackName);
+    } catch (const Error& e) {
+      throw Error("kvtool info: " + std::string(e.what()));
+    }
   }
   if (show) {
     for (auto& flag : project.FileList.Flags) flag = "TRUE";

@@ -1,5 +1,7 @@
 #include "tools/kvtool/json_writer.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace kv::tool {
@@ -91,6 +93,18 @@ JsonWriter& JsonWriter::String(std::string_view value) {
 JsonWriter& JsonWriter::Int(int64_t value) {
   BeforeValue();
   out_ += std::to_string(value);
+  return *this;
+}
+
+JsonWriter& JsonWriter::Real(double value) {
+  if (!std::isfinite(value)) return Null();
+  BeforeValue();
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
+  out_ += text;
+  // Keep it a real number to readers that tell integers apart.
+  if (text.find_first_of(".eE") == std::string_view::npos) out_ += ".0";
   return *this;
 }
 

@@ -1,0 +1,61 @@
+#include "platform/forms/image_view.h"
+
+#include <QPainter>
+
+namespace kv {
+
+ImageView::ImageView(QWidget* parent) : ClickSource<QWidget>(parent) { resize(105, 105); }
+
+void ImageView::SetPicture(const DesignPicture& picture) {
+  picture_ = picture;
+  transparent_image_ = WithTransparency(picture);
+  FitToPicture();
+  update();
+}
+
+void ImageView::SetStretch(bool on) {
+  stretch_ = on;
+  update();
+}
+
+void ImageView::SetCenter(bool on) {
+  center_ = on;
+  update();
+}
+
+void ImageView::SetProportional(bool on) {
+  proportional_ = on;
+  update();
+}
+
+void ImageView::SetTransparent(bool on) {
+  transparent_ = on;
+  update();
+}
+
+void ImageView::SetAutoSize(bool on) {
+  auto_size_ = on;
+  FitToPicture();
+}
+
+void ImageView::FitToPicture() {
+  if (auto_size_ && !picture_.image.isNull()) resize(picture_.image.size());
+}
+
+void ImageView::paintEvent(QPaintEvent*) {
+  const QImage& image = transparent_ ? transparent_image_ : picture_.image;
+  if (image.isNull()) return;
+  QPainter painter(this);
+  QRect target(QPoint(0, 0), image.size());
+  if (stretch_) {
+    target = rect();
+    if (proportional_) {
+      const QSize fitted = image.size().scaled(size(), Qt::KeepAspectRatio);
+      target = QRect(QPoint(0, 0), fitted);
+    }
+  }
+  if (center_) target.moveCenter(rect().center());
+  painter.drawImage(target, image);
+}
+
+}  // namespace kv

@@ -1,0 +1,42 @@
+#pragma once
+
+// The image control (TImage): one picture, drawn at the top left, centred,
+// or stretched to the control; bitmaps optionally with their bottom-left
+// colour transparent.
+
+#include <QWidget>
+
+#include "platform/forms/click_source.h"
+#include "platform/forms/design_picture.h"
+
+namespace kv {
+
+class ImageView : public ClickSource<QWidget> {
+ public:
+  explicit ImageView(QWidget* parent = nullptr);
+
+  void SetPicture(const DesignPicture& picture);
+  const DesignPicture& Picture() const { return picture_; }
+  void SetStretch(bool on);
+  void SetCenter(bool on);
+  void SetProportional(bool on);
+  void SetTransparent(bool on);
+  // Takes the picture's size now and whenever the picture changes.
+  void SetAutoSize(bool on);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void FitToPicture();
+
+  DesignPicture picture_;
+  QImage transparent_image_;
+  bool stretch_ = false;
+  bool center_ = false;
+  bool proportional_ = false;
+  bool transparent_ = false;
+  bool auto_size_ = false;
+};
+
+}  // namespace kv

@@ -1,0 +1,43 @@
+#include "platform/forms/scene_preview.h"
+
+#include <optional>
+
+#include "base/text.h"
+#include "image/picture_loader.h"
+#include "render/smooth_resize.h"
+#include "scene/project.h"
+
+namespace kv {
+
+ScenePreview::ScenePreview(QWidget* parent) : ImageView(parent) { SetStretch(true); }
+
+void ScenePreview::ShowFile(const std::string& path) {
+  const std::string name = NamePart(path);
+  const size_t dot = name.rfind('.');
+  const std::string extension = dot == std::string::npos ? "" : UpperCase(name.substr(dot));
+
+  Bitmap32 target(std::max(0, width()), std::max(0, height()));
+  if (extension == ".KVP") {
+    // A scene that cannot be read leaves its background empty: a blank preview.
+    TProject scene;
+    scene.LoadFromFile(path);
+    SmoothResize(scene.Background, target);
+  } else if (extension == ".JPG" || extension == ".BMP" || extension == ".GIF") {
+    SmoothResize(LoadPicture(path), target);
+  }
+  file_name_ = path;
+  SetStretch(true);
+  DesignPicture picture;
+  picture.image = QImage(reinterpret_cast<const uchar*>(target.Bits()), target.Width(), target.Height(),
+                         target.Stride() * 4, QImage::Format_RGB32)
+                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  SetPicture(picture);
+}
+
+void ScenePreview::Redraw() {
+  if (file_name_.empty()) return;
+  ShowFile(file_name_);
+  repaint();
+}
+
+}  // namespace kv

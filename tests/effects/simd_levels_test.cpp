@@ -1,0 +1,114 @@
+// Every SIMD level this CPU supports draws exactly what the baseline draws:
+// the effects built on dispatched kernels, and the column gather of stretches.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "base/random.h"
+#include "render/simd_level.h"
+#include "saver/effects/column_gather.h"
+#include "saver/effects/effect.h"
+
+namespace kv {
+namespace {
+
+// Runs `draw` at the baseline and at every other supported level and expects
+// the same values; the active level is restored afterwards.
+template <class T>
+void ExpectSameOnEveryLevel(const std::function<T()>& draw, const std::string& what) {
+  const SimdLevel active = ActiveSimdLevel();
+  SetSimdLevel(SimdLevel::kBaseline);
+  const T baseline = draw();
+  for (SimdLevel level : {SimdLevel::kAvx2, SimdLevel::kAvx512}) {
+    if (level > SupportedSimdLevel()) continue;
+    SetSimdLevel(level);
+    EXPECT_TRUE(draw() == baseline) << what << " differs at " << SimdLevelName(level);
+  }
+  SetSimdLevel(active);
+}
+
+std::vector<uint32_t> Pixels(const Bitmap32& b) {
+  return std::vector<uint32_t>(b.Bits(), b.Bits() + static_cast<size_t>(b.Width()) * b.Height());
+}
+
+Bitmap32 Noise(int32_t w, int32_t h, std::mt19937& rng) {
+  Bitmap32 b(w, h);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) b.SetPixel(x, y, static_cast<uint32_t>(rng()));
+  return b;
+}
+
+// Fade, Pixelate (blend and stretches), Dissolve, the random bars, a stretch
+// effect (Push and squeeze) and a speckle effect, on odd sizes and at the
+// progress values where their paths change.
+TEST(SimdLevels, DispatchedEffectsMatchBaseline) {
+  std::mt19937 rng(3);
+  const int32_t effects[] = {1, 2, 3, 127, 132, 133, 168, 169};
+  const std::pair<int32_t, int32_t> sizes[] = {{1, 1}, {7, 3}, {33, 17}, {67, 41}, {129, 5}, {17, 90}};
+  const int32_t progress[] = {0, 1, 37, 45, 50, 63, 99, 100};
+  for (const auto& size : sizes) {
+    const int32_t w = size.first;
+    const int32_t h = size.second;
+    const Bitmap32 old = Noise(w, h, rng);
+    const Bitmap32 image = Noise(w, h, rng);
+    for (int32_t n : effects) {
+      for (int32_t p : progress) {
+        ExpectSameOnEveryLevel<std::vector<uint32_t>>(
+            [&] {
+              ScopedRandSeed seeded(42);  // speckles draw from the program-wide generator
+              Bitmap32 work = old;
+              const EffectExtents e = ComputeExtents(w, h, p);
+              Effects()[static_cast<size_t>(n)].Proc(work, image, w, h, e.X, e.Y, p);
+              return Pixels(work);
+            },
+            "effect " + std::to_string(n) + " at " + std::to_string(w) + "x" + std::to_string(h) + ", P " +
+                std::to_string(p));
+      }
+    }
+  }
+}
+
+// Random plans: runs that fit the vector groups, jumps that do not, skipped
+// pixels, and rows just wide enough for the windows.
+TEST(SimdLevels, ColumnGatherMatchesBaseline) {
+  std::mt19937 rng(5);
+  for (int32_t round = 0; round < 200; ++round) {
+    const auto width = static_cast<int32_t>(16 + rng() % 80);
+    const auto size = static_cast<size_t>(1 + rng() % 150);
+    std::vector<int32_t> index(size);
+    const auto scale = 1 + static_cast<int32_t>(rng() % 4);
+    int32_t at = static_cast<int32_t>(rng() % static_cast<uint32_t>(width));
+    for (size_t i = 0; i < size; ++i) {
+      const uint32_t kind = rng() % 16;
+      if (kind == 0) {
+        index[i] = -1;
+      } else if (kind == 1) {
+        index[i] = static_cast<int32_t>(rng() % static_cast<uint32_t>(width));
+      } else {
+        at = (at + (rng() % static_cast<uint32_t>(scale + 1) == 0 ? 0 : 1)) % width;
+        index[i] = at;
+      }
+    }
+    std::vector<uint32_t> src(static_cast<size_t>(width));
+    for (auto& v : src) v = static_cast<uint32_t>(rng());
+    const std::vector<uint32_t> before = [&] {
+      std::vector<uint32_t> v(size);
+      for (auto& x : v) x = static_cast<uint32_t>(rng());
+      return v;
+    }();
+    ExpectSameOnEveryLevel<std::vector<uint32_t>>(
+        [&] {
+          // Planned at the level under test, as a stretch does.
+          const ColumnGather gather(index, width);
+          std::vector<uint32_t> out = before;
+          gather.Draw(out.data(), src.data());
+          return out;
+        },
+        "gather round " + std::to_string(round));
+  }
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,239 @@
+// Windows built from form trees: controls, properties, docking, frame.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "base/error.h"
+#include "config/controls/window_frame_rules.h"
+#include "platform/forms/designed_form_window.h"
+#include "platform/forms/memo_view.h"
+#include "platform/forms/qt_designed_window_factory.h"
+#include "tests/forms_qt/forms_fixture.h"
+
+namespace kv {
+namespace {
+
+using test::Bool;
+using test::Ident;
+using test::Int;
+using test::Object;
+using test::Str;
+
+QWidget* WidgetOf(DesignedWindow& window, const std::string& name) {
+  for (DesignedControl* control : window.Controls()) {
+    if (control->Name() == name) return static_cast<FormControl*>(control)->Widget();
+  }
+  return nullptr;
+}
+
+QDialog& DialogOf(DesignedWindow& window) { return static_cast<QtDesignedWindow&>(window).Dialog(); }
+
+TEST(WindowFactory, BuiltInLookWhereTheTextSaysNothing) {
+  QtDesignedWindowFactory factory;
+  auto window = factory.Create(Object("MainWindow", "TfmKVConfigWindow", {}));
+  QDialog& dialog = DialogOf(*window);
+  EXPECT_EQ(window->Name(), "MainWindow");
+  // 588 x 478 outside a single border with a caption.
+  EXPECT_EQ(dialog.size(), QSize(582, 453));
+  EXPECT_EQ(dialog.palette().color(QPalette::Window).rgb() & 0xFFFFFF, 0xF0F0F0u);
+  EXPECT_EQ(QFontInfo(dialog.font()).family(), "MS Sans Serif");
+  EXPECT_EQ(dialog.font().pixelSize(), 11);
+  EXPECT_FALSE(window->NoFrame() || window->Sizeable() || window->ShowButtons());
+}
+
+TEST(WindowFactory, ControlsInCreationOrderWithTheirProperties) {
+  QtDesignedWindowFactory factory;
+  const FormObject form = Object(
+      "About", "TfmKVConfigWindow",
+      {Str("Caption", "About Bob's Saver"), Int("ClientWidth", 300), Int("ClientHeight", 200),
+       Ident("Color", "clWhite"), Bool("ShowButtons", true), Str("Font.Name", "Tahoma")},
+      {
+          Object("Panel1", "TPanel", {Int("Left", 10), Int("Top", 10), Int("Width", 120), Int("Height", 60),
+                                      Int("Tag", 3), Str("Caption", "")},
+                 {Object("Label1", "tlabel",
+                         {Int("Left", 4), Int("Top", 5), Str("Caption", "&Hello"), Int("Font.Height", -16),
+                          Ident("Font.Color", "clRed"), Int("Tag", 1)})}),
+          Object("Edit1", "TEdit", {Int("Left", 10), Int("Top", 80), Str("Text", "typed")}),
+          Object("Memo1", "TMyMemo", {Str("Text", "a\r\nb")}),
+          Object("Pages", "TPageControl", {Int("Left", 150), Int("Top", 10), Ident("ActivePage", "Second")},
+                 {Object("First", "TTabSheet", {Str("Caption", "One")}),
+                  Object("Second", "TTabSheet", {Str("Caption", "Two")})}),
+      });
+  auto window = factory.Create(form);
+  QDialog& dialog = DialogOf(*window);
+  EXPECT_EQ(dialog.windowTitle(), "About Bob's Saver");
+  EXPECT_EQ(dialog.size(), QSize(300, 200));
+  EXPECT_TRUE(window->ShowButtons());
+
+  std::vector<std::string> names;
+  std::vector<std::string> classes;
+  for (DesignedControl* c : window->Controls()) {
+    names.push_back(c->Name());
+    classes.push_back(c->ClassName());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Panel1", "Label1", "Edit1", "Memo1", "Pages", "First", "Second"}));
+  EXPECT_EQ(classes, (std::vector<std::string>{"TPanel", "TLabel", "TEdit", "TMyMemo", "TPageControl", "TTabSheet",
+                                               "TTabSheet"}));
+  EXPECT_EQ(window->Controls()[0]->Tag(), 3);
+
+  auto* label = static_cast<QLabel*>(WidgetOf(*window, "Label1"));
+  EXPECT_EQ(label->parentWidget(), WidgetOf(*window, "Panel1"));
+  EXPECT_EQ(label->pos(), QPoint(4, 5));
+  EXPECT_EQ(label->text(), "Hello");
+  EXPECT_EQ(label->font().pixelSize(), 16);
+  // The window's face reaches the label through its panel.
+  EXPECT_EQ(QFontInfo(label->font()).family(), "Tahoma");
+  EXPECT_EQ(label->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF, 0xFF0000u);
+  EXPECT_GT(label->width(), 0);  // AutoSize
+
+  EXPECT_EQ(static_cast<QLineEdit*>(WidgetOf(*window, "Edit1"))->text(), "typed");
+  EXPECT_EQ(static_cast<MemoView*>(WidgetOf(*window, "Memo1"))->Text(), "a\r\nb\r\n");
+  auto* pages = static_cast<QTabWidget*>(WidgetOf(*window, "Pages"));
+  EXPECT_EQ(pages->count(), 2);
+  EXPECT_EQ(pages->tabText(0), "One");
+  EXPECT_EQ(pages->currentIndex(), 1);
+}
+
+TEST(WindowFactory, UnknownClassOrBadValueMakesNoWindow) {
+  QtDesignedWindowFactory factory;
+  try {
+    factory.Create(Object("W", "TfmKVConfigWindow", {}, {Object("X", "TTreeView", {})}));
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "Class TTreeView not found");
+  }
+  EXPECT_THROW(factory.Create(Object("W", "TLabel", {})), Error);
+  EXPECT_THROW(factory.Create(Object("W", "TfmKVConfigWindow", {}, {Object("L", "TLabel", {Ident("Align", "alSideways")})})),
+               Error);
+  EXPECT_THROW(factory.Create(Object("W", "TfmKVConfigWindow", {Str("Color", "red")})), Error);
+}
+
+TEST(WindowFactory, AlignedControlsDockTopBottomLeftRightThenClient) {
+  QtDesignedWindowFactory factory;
+  auto window = factory.Create(Object(
+      "W", "TfmKVConfigWindow", {Int("ClientWidth", 400), Int("ClientHeight", 300)},
+      {
+          Object("Fill", "TPanel", {Ident("Align", "alClient")}),
+          Object("West", "TPanel", {Ident("Align", "alLeft"), Int("Width", 50)}),
+          Object("Header", "TPanel", {Ident("Align", "alTop"), Int("Height", 30)}),
+          Object("Footer", "TPanel", {Ident("Align", "alBottom"), Int("Height", 20)}),
+          Object("East", "TPanel", {Ident("Align", "alRight"), Int("Width", 40)},
+                 {Object("Inner", "TMyBevel", {Ident("Align", "alClient")})}),
+      }));
+  EXPECT_EQ(WidgetOf(*window, "Header")->geometry(), QRect(0, 0, 400, 30));
+  EXPECT_EQ(WidgetOf(*window, "Footer")->geometry(), QRect(0, 280, 400, 20));
+  EXPECT_EQ(WidgetOf(*window, "West")->geometry(), QRect(0, 30, 50, 250));
+  EXPECT_EQ(WidgetOf(*window, "East")->geometry(), QRect(360, 30, 40, 250));
+  EXPECT_EQ(WidgetOf(*window, "Fill")->geometry(), QRect(50, 30, 310, 250));
+  // Inside a panel, children dock within its bevel.
+  EXPECT_EQ(WidgetOf(*window, "Inner")->geometry(), QRect(1, 1, 38, 248));
+
+  // Hiding a docked control gives its room to the others.
+  for (DesignedControl* c : window->Controls()) {
+    if (c->Name() == "Header") c->SetVisible(false);
+  }
+  EXPECT_EQ(WidgetOf(*window, "Fill")->geometry(), QRect(50, 0, 310, 280));
+  // A resized window docks again.
+  DialogOf(*window).show();
+  DialogOf(*window).resize(500, 300);
+  QApplication::processEvents();
+  EXPECT_EQ(WidgetOf(*window, "Fill")->geometry(), QRect(50, 0, 410, 280));
+  DialogOf(*window).hide();
+}
+
+TEST(WindowFactory, FrameFlagsCentringAndShowCloseHooks) {
+  QtDesignedWindowFactory factory;
+  struct Case {
+    FrameBooleans booleans;
+    bool frameless;
+    bool close_button;
+    bool minimize_button;
+  };
+  const Case cases[] = {
+      {{}, false, false, false},
+      {{.noFrame = true, .sizeable = true}, true, false, false},
+      {{.showButtons = true, .minimizeButton = true}, false, true, true},
+      {{.minimizeButton = true}, false, false, false},
+  };
+  for (const Case& c : cases) {
+    auto window = factory.Create(Object("W", "TfmKVConfigWindow", {Int("Width", 400), Int("Height", 300)}));
+    window->ApplyFrame(ResolveWindowFrame(c.booleans));
+    const Qt::WindowFlags flags = DialogOf(*window).windowFlags();
+    EXPECT_EQ(flags.testFlag(Qt::FramelessWindowHint), c.frameless);
+    EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), c.close_button);
+    EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), c.minimize_button);
+    const QSize expected = c.frameless ? QSize(400, 300) : QSize(394, 275);
+    EXPECT_EQ(DialogOf(*window).size(), expected);
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((DialogOf(*window).geometry().center() - centre).manhattanLength(), 2);
+  }
+
+  auto window = factory.Create(Object("Hooks", "TfmKVConfigWindow", {}, {Object("L", "TLabel", {})}));
+  window->ApplyFrame(ResolveWindowFrame({}));
+  int shows = 0;
+  int closes = 0;
+  bool label_shown_at_show = false;
+  window->SetOnShow([&] {
+    ++shows;
+    window->Controls()[0]->SetVisible(true);
+    label_shown_at_show = true;
+    QTimer::singleShot(0, [&] { window->Close(); });
+  });
+  window->SetOnClose([&] { ++closes; });
+  window->ShowModal();
+  EXPECT_EQ(shows, 1);
+  EXPECT_EQ(closes, 1);
+  EXPECT_TRUE(label_shown_at_show);
+
+  // Escape closes too, running the close hook once.
+  window->SetOnShow([&] { QTimer::singleShot(0, [&] { QTest::keyClick(&DialogOf(*window), Qt::Key_Escape); }); });
+  window->ShowModal();
+  EXPECT_EQ(closes, 2);
+}
+
+TEST(WindowFactory, ClickHandlersReachEveryClickableClass) {
+  QtDesignedWindowFactory factory;
+  auto window = factory.Create(Object(
+      "W", "TfmKVConfigWindow", {Int("ClientWidth", 400), Int("ClientHeight", 300)},
+      {
+          Object("Lbl", "TLabel", {Int("Left", 0), Int("Top", 0), Bool("AutoSize", false), Int("Width", 40),
+                                   Int("Height", 20)}),
+          Object("Shp", "TMyShape", {Int("Left", 50), Int("Top", 0), Int("Width", 40), Int("Height", 20)}),
+          Object("Bvl", "TMyBevel", {Int("Left", 100), Int("Top", 0), Int("Width", 40), Int("Height", 20)}),
+          Object("Pnl", "TPanel", {Int("Left", 150), Int("Top", 0), Int("Width", 40), Int("Height", 20)}),
+          Object("Img", "TImage", {Int("Left", 200), Int("Top", 0), Int("Width", 40), Int("Height", 20)}),
+          Object("Btn", "TButton", {Int("Left", 250), Int("Top", 0)}),
+          Object("Chk", "TCheckBox", {Int("Left", 0), Int("Top", 50), Str("Caption", "Check")}),
+      }));
+  DialogOf(*window).show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&DialogOf(*window)));
+  std::vector<std::string> clicked;
+  for (DesignedControl* c : window->Controls()) {
+    const std::string name = c->Name();
+    c->SetClickHandler([&clicked, name] { clicked.push_back(name); });
+  }
+  for (DesignedControl* c : window->Controls()) {
+    QWidget* w = static_cast<FormControl*>(c)->Widget();
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, w->height() / 2));
+  }
+  EXPECT_EQ(clicked, (std::vector<std::string>{"Lbl", "Shp", "Bvl", "Pnl", "Img", "Btn", "Chk"}));
+  // A press that ends outside is no click; a replaced handler is the only one.
+  clicked.clear();
+  QWidget* shape = WidgetOf(*window, "Shp");
+  QTest::mousePress(shape, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseRelease(shape, Qt::LeftButton, {}, QPoint(-30, 5));
+  window->Controls()[1]->SetClickHandler([&clicked] { clicked.push_back("again"); });
+  QTest::mouseClick(shape, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(clicked, (std::vector<std::string>{"again"}));
+  DialogOf(*window).hide();
+}
+
+}  // namespace
+}  // namespace kv
