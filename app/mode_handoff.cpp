@@ -38,7 +38,8 @@ std::unique_ptr<QtApplication> StartApplication() {
 int HandOverShow(TKVCProject& project, const ModeContext& context) {
   const auto application = StartApplication();
   if (!application) return 1;
-  return RunShowOnDesktop(project, context.workspace, context.program);
+  // The screensaver's own run takes keyboard and pointer, as screen lockers do.
+  return RunShowOnDesktop(project, context.workspace, context.program, true);
 }
 
 int HandOverShowInWindow(TKVCProject& project, const ModeContext& context, uint64_t window) {

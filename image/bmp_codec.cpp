@@ -102,10 +102,20 @@ class Reader {
       Fail("unsupported bit depth " + std::to_string(bpp_));
     }
     if (pixelOffset >= size_ || pixelOffset < after) Fail("bad pixel data offset");
-
-    Bitmap32 out(width_, height_, bpp_ <= 8 ? palette_[0] : 0xFF000000u);
     const uint8_t* pixels = data_ + pixelOffset;
     const size_t available = size_ - pixelOffset;
+    // Uncompressed rows must all be there before the picture is allocated: a
+    // small file cannot make the decoder take memory for a size it only claims.
+    const bool uncompressed =
+        compression == kRgb || compression == kBitFields || compression == kAlphaBitFields;
+    if (uncompressed && RowBytes() * static_cast<uint64_t>(height_) > available) {
+      Fail("pixel data cut short: " + std::to_string(width_) + " x " + std::to_string(height_) + " at " +
+           std::to_string(bpp_) + " bits need " +
+           std::to_string(RowBytes() * static_cast<uint64_t>(height_)) + " bytes, the file holds " +
+           std::to_string(available));
+    }
+
+    Bitmap32 out(width_, height_, bpp_ <= 8 ? palette_[0] : 0xFF000000u);
     switch (compression) {
       case kRgb:
       case kBitFields:
@@ -132,8 +142,11 @@ class Reader {
     return out.Row(topDown_ ? fileRow : height_ - 1 - fileRow);
   }
 
+  // Bytes of one stored row, padded to 32 bits.
+  uint64_t RowBytes() const { return ((static_cast<uint64_t>(width_) * bpp_ + 31) / 32) * 4; }
+
   void DecodeRows(const uint8_t* pixels, size_t available, Bitmap32& out) const {
-    const size_t stride = ((static_cast<size_t>(width_) * bpp_ + 31) / 32) * 4;
+    const auto stride = static_cast<size_t>(RowBytes());
     if (stride * static_cast<size_t>(height_) > available) Fail("pixel data cut short");
     const Channel red(masks_[0]), green(masks_[1]), blue(masks_[2]);
     for (int32_t y = 0; y < height_; ++y) {

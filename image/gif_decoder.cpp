@@ -31,6 +31,7 @@ struct Source {
 int ReadFromMemory(GifFileType* gif, GifByteType* buffer, int n) {
   auto* source = static_cast<Source*>(gif->UserData);
   const size_t take = std::min(static_cast<size_t>(n < 0 ? 0 : n), source->size - source->pos);
+  if (take == 0) return 0;  // also for an empty file, whose data may be null
   std::memcpy(buffer, source->data + source->pos, take);
   source->pos += take;
   return static_cast<int>(take);

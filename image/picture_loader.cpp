@@ -1,9 +1,9 @@
 #include "image/picture_loader.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "base/error.h"
+#include "base/regular_file.h"
 #include "base/text.h"
 #include "image/bmp_codec.h"
 #include "image/gif_decoder.h"
@@ -14,22 +14,14 @@ namespace kv {
 namespace {
 
 // Largest picture file read into memory.
-constexpr long kMaxFileBytes = 256L << 20;
+constexpr int64_t kMaxFileBytes = 256L << 20;
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) throw Error("Cannot open file \"" + path + "\"");
+  RegularFile file(path);
+  if (!file.IsOpen()) throw Error("Cannot open file \"" + path + "\". " + file.Reason());
+  if (file.Size() > kMaxFileBytes) throw Error("Picture file too large: " + path);
   std::vector<uint8_t> bytes;
-  long size = -1;
-  if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-  if (size < 0 || size > kMaxFileBytes || std::fseek(file, 0, SEEK_SET) != 0) {
-    std::fclose(file);
-    throw Error(size > kMaxFileBytes ? "Picture file too large: " + path : "Cannot read file \"" + path + "\"");
-  }
-  bytes.resize(static_cast<size_t>(size));
-  const bool ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  std::fclose(file);
-  if (!ok) throw Error("Cannot read file \"" + path + "\"");
+  if (!file.ReadAll(bytes)) throw Error("Cannot read file \"" + path + "\"");
   return bytes;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/frame_copy.h"
 #include "platform/gl_show_window.h"
 #include "platform/input_router.h"
+#include "platform/modal_termination.h"
 #include "platform/raster_show_window.h"
 
 namespace kv {
@@ -29,7 +30,7 @@ void TakeInputOverModalWindows(QWindow& window) {
 
 }  // namespace
 
-DesktopScreen::DesktopScreen(InputRouter& router) : router_(router) {
+DesktopScreen::DesktopScreen(InputRouter& router, bool grabInput) : router_(router), grabInput_(grabInput) {
   QScreen* primary = QGuiApplication::primaryScreen();
   if (primary == nullptr) throw Error("No screen to show on");
   width_ = primary->geometry().width();
@@ -44,9 +45,41 @@ DesktopScreen::DesktopScreen(InputRouter& router) : router_(router) {
   TakeInputOverModalWindows(*primary_);
   primary_->showFullScreen();
   primary_->requestActivate();
+  if (grabInput_) {
+    QObject::connect(&grabRetry_, &QTimer::timeout, [this] { HoldInputGrab(); });
+    grabRetry_.start(100);
+  }
 }
 
-DesktopScreen::~DesktopScreen() = default;
+DesktopScreen::~DesktopScreen() {
+  grabRetry_.stop();
+  ReleaseInputGrab();
+}
+
+QWindow* DesktopScreen::DrawnWindow() const {
+  if (gl_) return gl_.get();
+  return primary_.get();
+}
+
+void DesktopScreen::HoldInputGrab() {
+  if (!grabInput_ || QGuiApplication::modalWindow() != nullptr) return;
+  QWindow* window = DrawnWindow();
+  if (window == nullptr || !window->isExposed()) return;
+  if (grabbed_ == window && grabReleases_ == InputGrabReleases()) return;
+  grabbed_ = nullptr;
+  // Each fails while another client holds that grab; the next frame tries again.
+  if (window->setKeyboardGrabEnabled(true) && window->setMouseGrabEnabled(true)) {
+    grabbed_ = window;
+    grabReleases_ = InputGrabReleases();
+  }
+}
+
+void DesktopScreen::ReleaseInputGrab() {
+  if (grabbed_ == nullptr) return;
+  grabbed_->setKeyboardGrabEnabled(false);
+  grabbed_->setMouseGrabEnabled(false);
+  grabbed_ = nullptr;
+}
 
 int32_t DesktopScreen::ScreenWidth() const { return width_; }
 int32_t DesktopScreen::ScreenHeight() const { return height_; }
@@ -56,6 +89,7 @@ bool DesktopScreen::InitScaledSurface(int32_t, int32_t, int32_t) {
   if (gl_) return true;
   auto gl = std::make_unique<GlShowWindow>(router_, QGuiApplication::primaryScreen());
   if (!gl->Init()) return false;
+  ReleaseInputGrab();
   gl_ = std::move(gl);
   ApplyCursor(*gl_, cursorVisible_);
   TakeInputOverModalWindows(*gl_);
@@ -71,6 +105,7 @@ int32_t DesktopScreen::SurfaceWidth() const { return gl_ ? gl_->Surface().Width(
 int32_t DesktopScreen::SurfaceHeight() const { return gl_ ? gl_->Surface().Height() : height_; }
 
 void DesktopScreen::Present(int32_t x, int32_t y, const Bitmap32& frame) {
+  HoldInputGrab();
   if (gl_) {
     gl_->Present(frame);
   } else {

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QEventLoop>
 
+#include "platform/modal_termination.h"
+#include "platform/termination_signals.h"
+
 namespace kv {
 
 QtApplication::QtApplication(int& argc, char** argv) : app_(std::make_unique<QApplication>(argc, argv)) {
@@ -11,19 +14,23 @@ QtApplication::QtApplication(int& argc, char** argv) : app_(std::make_unique<QAp
   // every window's title ("fmKVScrSvr —  "): message boxes take it as their
   // title instead.
   QApplication::setQuitOnLastWindowClosed(false);
+  termination_ = std::make_unique<ModalTermination>();
 }
 
-QtApplication::~QtApplication() = default;
+QtApplication::~QtApplication() { termination_.reset(); }
+
+bool QtApplication::TerminationRequested() { return TerminationSignals::Raised(); }
 
 void QtApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 void QtApplication::RunModalLoop(const std::function<bool()>& idle, const std::function<bool()>& done) {
   QEventLoop loop;
-  while (!done()) {
+  auto finished = [&done] { return TerminationRequested() || done(); };
+  while (!finished()) {
     // One event at a time: processEvents handles what is queued now and
     // reports whether there was anything.
     if (loop.processEvents(QEventLoop::AllEvents)) continue;
-    if (done()) break;
+    if (finished()) break;
     if (!idle()) loop.processEvents(QEventLoop::WaitForMoreEvents);
   }
 }

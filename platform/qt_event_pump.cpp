@@ -1,29 +1,15 @@
 #include "platform/qt_event_pump.h"
 
-#include <unistd.h>
-
-#include <algorithm>
-
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <algorithm>
 
 #include "platform/input_router.h"
 #include "platform/termination_signals.h"
 
 namespace kv {
 
-QtEventPump::QtEventPump(InputRouter& router) : router_(router) {
-  wake_.setSingleShot(true);
-  const int fd = TerminationSignals::WakeDescriptor();
-  if (fd >= 0) {
-    signalNotifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-    QObject::connect(signalNotifier_.get(), &QSocketNotifier::activated, [fd] {
-      char buffer[64];
-      while (read(fd, buffer, sizeof buffer) > 0) {
-      }
-    });
-  }
-}
+QtEventPump::QtEventPump(InputRouter& router) : router_(router) { wake_.setSingleShot(true); }
 
 QtEventPump::~QtEventPump() { router_.SetInput(nullptr); }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSocketNotifier>
 #include <QTimer>
 #include <memory>
 
@@ -12,7 +11,8 @@ class InputRouter;
 
 // The show's message queue on Qt: pumping runs the Qt event loop, during
 // which the show's windows hand their input to the router. A termination
-// signal (see TerminationSignals) reaches the show as HostClose.
+// signal (see TerminationSignals) reaches the show as HostClose; the
+// QtApplication's watch of the signals wakes a waiting pump.
 class QtEventPump final : public EventPump {
  public:
   explicit QtEventPump(InputRouter& router);
@@ -26,7 +26,6 @@ class QtEventPump final : public EventPump {
   void CheckSignals();
 
   InputRouter& router_;
-  std::unique_ptr<QSocketNotifier> signalNotifier_;
   QTimer wake_;
   bool signalDelivered_ = false;
 };

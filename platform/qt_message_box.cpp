@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "base/text.h"
+#include "platform/termination_signals.h"
 
 namespace kv {
 
@@ -12,7 +13,8 @@ namespace {
 
 void ShowBox(QMessageBox::Icon icon, const std::string& text) {
   WriteToStderr(text);
-  if (QGuiApplication::instance() == nullptr) return;
+  // Once the process is to end, nobody is asked anything.
+  if (QGuiApplication::instance() == nullptr || TerminationSignals::Raised()) return;
   QMessageBox box(icon, QStringLiteral(" "), QString::fromStdString(Cp1252ToUtf8(text)), QMessageBox::Ok);
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
   box.exec();

@@ -17,8 +17,8 @@
 namespace kv {
 
 QtShowBackend::QtShowBackend(Target target, unsigned long windowId, const std::string& workspaceFolder,
-                             const std::string& programPath)
-    : router_(std::make_unique<InputRouter>()) {
+                             const std::string& programPath, bool grabInput)
+    : router_(std::make_unique<InputRouter>()), grabInput_(grabInput) {
   // The desktop's windows appear when the show first asks for its screen
   // (a project without files shows its message and no window); a host
   // window is checked at once.
@@ -42,7 +42,7 @@ QtShowBackend::~QtShowBackend() {
 }
 
 ShowScreen& QtShowBackend::Screen() {
-  if (!screen_) screen_ = std::make_unique<DesktopScreen>(*router_);
+  if (!screen_) screen_ = std::make_unique<DesktopScreen>(*router_, grabInput_);
   return *screen_;
 }
 
@@ -53,15 +53,16 @@ ShowFiles& QtShowBackend::Files() { return *files_; }
 
 namespace {
 
-int RunOn(QtShowBackend::Target target, unsigned long xid, TKVCProject& project, const std::string& workspaceFolder,
-          const std::string& programPath) {
+int RunOn(QtShowBackend::Target target, unsigned long xid, TKVCProject& project,
+          const std::string& workspaceFolder, const std::string& programPath, bool grabInput) {
   TerminationSignals termination;
+  // Inside a host's window the texts of boxes go to stderr only (the default).
   QtMessageBox boxes;
-  SetMessages(&boxes);
+  if (target == QtShowBackend::Target::kDesktop) SetMessages(&boxes);
   int code = 0;
   try {
-    QtShowBackend backend(target, xid, workspaceFolder, programPath);
-    RunShow(project, backend, programPath);
+    QtShowBackend backend(target, xid, workspaceFolder, programPath, grabInput);
+    if (!RunShow(project, backend, programPath)) code = 1;
   } catch (const Error& e) {
     WriteToStderr(e.what());
     code = 1;
@@ -72,13 +73,14 @@ int RunOn(QtShowBackend::Target target, unsigned long xid, TKVCProject& project,
 
 }  // namespace
 
-int RunShowOnDesktop(TKVCProject& project, const std::string& workspaceFolder, const std::string& programPath) {
-  return RunOn(QtShowBackend::Target::kDesktop, 0, project, workspaceFolder, programPath);
+int RunShowOnDesktop(TKVCProject& project, const std::string& workspaceFolder, const std::string& programPath,
+                     bool grabInput) {
+  return RunOn(QtShowBackend::Target::kDesktop, 0, project, workspaceFolder, programPath, grabInput);
 }
 
 int RunShowInX11Window(TKVCProject& project, unsigned long xid, const std::string& workspaceFolder,
                        const std::string& programPath) {
-  return RunOn(QtShowBackend::Target::kForeignWindow, xid, project, workspaceFolder, programPath);
+  return RunOn(QtShowBackend::Target::kForeignWindow, xid, project, workspaceFolder, programPath, false);
 }
 
 }  // namespace kv

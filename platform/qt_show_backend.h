@@ -24,10 +24,11 @@ class DiskFiles;
 class QtShowBackend final : public ShowBackend {
  public:
   enum class Target { kDesktop, kForeignWindow };
-  // `windowId` is used for kForeignWindow only (0 = the root window). Throws
-  // kv::Error when the screen cannot be made.
+  // `windowId` is used for kForeignWindow only (0 = the root window).
+  // `grabInput`: the desktop's show window holds the keyboard and pointer
+  // grabs (see DesktopScreen). Throws kv::Error when the screen cannot be made.
   QtShowBackend(Target target, unsigned long windowId, const std::string& workspaceFolder,
-                const std::string& programPath);
+                const std::string& programPath, bool grabInput = false);
   ~QtShowBackend() override;
 
   ShowScreen& Screen() override;
@@ -46,14 +47,21 @@ class QtShowBackend final : public ShowBackend {
   std::unique_ptr<SdlSoundDevice> sound_;
   std::unique_ptr<SdlMusicDevice> music_;
   std::unique_ptr<DiskFiles> files_;
+  bool grabInput_ = false;
 };
 
 // What app calls. Each runs the show to its end (input, or SIGTERM/SIGINT/
 // SIGHUP) and returns the exit code: 0, or 1 after writing the reason on
-// stderr when the screen could not be made. The caller removes the workspace.
-// - on the desktop, full screen on every monitor;
-int RunShowOnDesktop(TKVCProject& project, const std::string& workspaceFolder, const std::string& programPath);
+// stderr when the screen could not be made or no slide could be shown. The
+// caller removes the workspace.
+// - on the desktop, full screen on every monitor; message boxes are shown.
+//   `grabInput` for the screensaver's own run: input ends the show whichever
+//   client has the focus;
+int RunShowOnDesktop(TKVCProject& project, const std::string& workspaceFolder, const std::string& programPath,
+                     bool grabInput = false);
 // - inside X11 window `xid` (0 = the root window), at that window's size.
+//   Nobody can see or answer a message box there: their texts go to stderr
+//   only, and the show goes on or ends as it would after the box.
 int RunShowInX11Window(TKVCProject& project, unsigned long xid, const std::string& workspaceFolder,
                        const std::string& programPath);
 

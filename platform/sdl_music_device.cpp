@@ -9,8 +9,10 @@
 #include <limits>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "platform/input_router.h"
 #include "platform/sdl_audio.h"
+#include "platform/sdl_file_source.h"
 
 namespace kv {
 namespace {
@@ -27,6 +29,22 @@ class MusicFinishedEvent final : public QEvent {
 };
 
 std::atomic<SdlMusicDevice*> g_device{nullptr};
+
+// The type the extension names, for the formats whose data is not reliably
+// recognised by content (MP3 without a tag, tracker modules); the rest are
+// recognised by their data.
+Mix_MusicType MusicTypeOf(const std::string& path) {
+  const std::string name = NamePart(path);
+  const size_t dot = name.rfind('.');
+  const std::string ext = dot == std::string::npos ? std::string() : UpperCase(name.substr(dot + 1));
+  if (ext == "MP3" || ext == "MPG" || ext == "MPEG" || ext == "MAD") return MUS_MP3;
+  if (ext == "MID" || ext == "MIDI" || ext == "KAR") return MUS_MID;
+  for (const char* mod : {"669", "AMF", "AMS", "DBM", "DSM", "FAR", "IT",  "MED", "MDL", "MOD", "MOL",
+                          "MTM", "NST", "OKT", "PTM", "S3M", "STM", "ULT", "UMX", "WOW", "XM"}) {
+    if (ext == mod) return MUS_MOD;
+  }
+  return MUS_NONE;
+}
 
 }  // namespace
 
@@ -51,7 +69,9 @@ void SdlMusicDevice::Open(const std::string& path) {
   Close();
   if (!audio_.Open()) throw Error("No audio device");
   Mix_HookMusicFinished(&SdlMusicDevice::OnMusicFinished);
-  Mix_Music* music = Mix_LoadMUS(path.c_str());
+  SDL_RWops* source = OpenSdlFileSource(path);
+  if (source == nullptr) throw Error(SDL_GetError());
+  Mix_Music* music = Mix_LoadMUSType_RW(source, MusicTypeOf(path), 1);
   if (music == nullptr) throw Error(Mix_GetError());
   music_ = music;
   ++generation_;

@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "platform/sdl_audio.h"
+#include "platform/sdl_file_source.h"
 
 namespace kv {
 
@@ -35,7 +36,9 @@ void SdlSoundDevice::CloseChannel(int32_t slot) {
 
 void SdlSoundDevice::LoadChannel(int32_t slot, const std::string& path) {
   if (!ValidSlot(slot) || !open_[slot]) throw Error("No DXSound");
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  SDL_RWops* source = OpenSdlFileSource(path);
+  if (source == nullptr) throw Error(SDL_GetError());
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 1);
   if (chunk == nullptr) throw Error(Mix_GetError());
   FreeChunk(chunks_[slot], slot);
   chunks_[slot] = chunk;
@@ -64,7 +67,9 @@ void SdlSoundDevice::PlayWave(const std::string& path, bool loop) {
   if (wave_ == nullptr || path != wavePath_) {
     FreeChunk(wave_, SdlAudio::kWaveChannel);
     wavePath_.clear();
-    wave_ = Mix_LoadWAV(path.c_str());
+    SDL_RWops* source = OpenSdlFileSource(path);
+    if (source == nullptr) return;
+    wave_ = Mix_LoadWAV_RW(source, 1);
     if (wave_ == nullptr) return;
     wavePath_ = path;
   }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 namespace kv {
@@ -13,12 +14,18 @@ int g_depth = 0;
 int g_pipe[2] = {-1, -1};
 constexpr int kSignals[3] = {SIGTERM, SIGINT, SIGHUP};
 
+void MakeWakePipe() {
+  if (g_pipe[0] < 0 && pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) g_pipe[0] = g_pipe[1] = -1;
+}
+
 void OnSignal(int) {
+  const int saved = errno;
   g_raised = 1;
   if (g_pipe[1] >= 0) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = write(g_pipe[1], &byte, 1);
   }
+  errno = saved;
 }
 
 }  // namespace
@@ -26,7 +33,7 @@ void OnSignal(int) {
 TerminationSignals::TerminationSignals() {
   // An inner catch (the show inside a run mode) keeps what the outer one saw.
   if (g_depth++ == 0) g_raised = 0;
-  if (g_pipe[0] < 0 && pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) g_pipe[0] = g_pipe[1] = -1;
+  MakeWakePipe();
   struct sigaction action = {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
@@ -41,6 +48,9 @@ TerminationSignals::~TerminationSignals() {
 
 bool TerminationSignals::Raised() { return g_raised != 0; }
 
-int TerminationSignals::WakeDescriptor() { return g_pipe[0]; }
+int TerminationSignals::WakeDescriptor() {
+  MakeWakePipe();
+  return g_pipe[0];
+}
 
 }  // namespace kv

@@ -19,7 +19,8 @@ class TerminationSignals {
   // Whether one of the signals has arrived since construction.
   static bool Raised();
   // A descriptor that becomes readable when a signal arrives (for waking a
-  // waiting event loop); -1 when none could be made.
+  // waiting event loop; the reader drains it); one for the process, made on
+  // first use, -1 when none could be made.
   static int WakeDescriptor();
 
  private:

@@ -104,12 +104,8 @@ void TKVfmScrSvr::FormShow() {
   if (!playlist_.empty()) {
     scene_ = std::make_unique<TProject>();
     engine_ = std::make_unique<TAnimEngine>(clock);
-    try {
-      // A first slide that cannot be shown makes the first pass move on.
-      advance_now_ = !LoadSlide();
-    } catch (...) {
-      advance_now_ = true;
-    }
+    // A first slide that cannot be shown makes the first pass move on.
+    advance_now_ = !TryLoadSlide();
     slide_start_ = clock.TickCount();
     idle_installed_ = true;
     screen.SetCursorVisible(false);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,12 @@ class TKVfmScrSvr final : public ShowInput {
   // Loads NextFile. False when a scene file is missing or unreadable (the
   // current slide then stays); a still picture that cannot be decoded throws.
   bool LoadSlide();
+  // LoadSlide for the slide at PlaylistIndex; a failure is remembered with
+  // its reason instead of thrown. Once every slide of the play list has
+  // failed and none was ever shown, the show says so once, naming the first
+  // of them, and closes (NothingCouldBeShown).
+  bool TryLoadSlide();
+  bool NothingCouldBeShown() const { return nothing_shown_; }
   void IdleFrame();
   void DrawAndPace();
   void DrawFrame(int32_t x, int32_t y, const Bitmap32& frame);
@@ -128,6 +135,7 @@ class TKVfmScrSvr final : public ShowInput {
   // The music file at `index`, found without regard to letter case.
   std::string MusicPath(int32_t index) const;
   bool LoadSceneSlide();
+  void ReportNothingToShow();
   int32_t ScreenWidth() const;
   int32_t ScreenHeight() const;
 
@@ -165,6 +173,10 @@ class TKVfmScrSvr final : public ShowInput {
   std::string current_file_;
   bool is_picture_ = false;
   bool advance_now_ = false;
+  // Why each slide that failed to load did so, by play-list index.
+  std::map<int32_t, std::string> failed_slides_;
+  std::string scene_error_;
+  bool nothing_shown_ = false;
   Bitmap32 picture_;
   std::unique_ptr<TProject> scene_;
   std::unique_ptr<TAnimEngine> engine_;

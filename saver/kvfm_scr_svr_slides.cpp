@@ -1,7 +1,9 @@
 // Slide sequencing: play list, choice and loading of slides, the frame loop.
+#include <exception>
 #include <optional>
 #include <utility>
 
+#include "base/message_box.h"
 #include "base/random.h"
 #include "base/rounding.h"
 #include "base/text.h"
@@ -69,6 +71,32 @@ bool TKVfmScrSvr::LoadSlide() {
   return loaded;
 }
 
+bool TKVfmScrSvr::TryLoadSlide() {
+  std::string reason;
+  try {
+    if (LoadSlide()) return true;
+    reason = scene_error_;
+  } catch (const std::exception& e) {
+    reason = e.what();
+  } catch (...) {
+    reason = "Unknown error";
+  }
+  failed_slides_.emplace(playlist_index_, reason);
+  return false;
+}
+
+void TKVfmScrSvr::ReportNothingToShow() {
+  // Without automatic advance only the first slide is ever shown.
+  const bool allFailed =
+      failed_slides_.size() >= playlist_.size() || (!auto_advance_ && !failed_slides_.empty());
+  if (nothing_shown_ || !current_file_.empty() || !allFailed) return;
+  nothing_shown_ = true;
+  const auto& [index, reason] = *failed_slides_.begin();
+  Messages().ShowError("None of the pictures can be shown.\r\n" +
+                       NamePart(playlist_[static_cast<size_t>(index)]) + ": " + reason);
+  RequestClose();
+}
+
 bool TKVfmScrSvr::LoadPictureSlide() {
   // A name that differs from the file's only in letter case still finds it.
   const std::optional<std::string> path = backend_.Files().Find(next_file_);
@@ -110,10 +138,17 @@ bool TKVfmScrSvr::LoadPictureSlide() {
 }
 
 bool TKVfmScrSvr::LoadSceneSlide() {
+  scene_error_.clear();
   const std::optional<std::string> path = backend_.Files().Find(next_file_);
-  if (!path) return false;
+  if (!path) {
+    scene_error_ = "Cannot open file \"" + next_file_ + "\". It is not a regular file or does not exist.";
+    return false;
+  }
   auto loaded = std::make_unique<TProject>();
-  if (!loaded->LoadFromFile(*path) || loaded->Background.Empty()) return false;
+  if (!loaded->LoadFromFile(*path) || loaded->Background.Empty()) {
+    scene_error_ = loaded->LastError().empty() ? "\"" + *path + "\" holds no scene." : loaded->LastError();
+    return false;
+  }
   loaded->SetSpeed(speed_);
   int32_t width = loaded->Background.Width();
   int32_t height = loaded->Background.Height();
@@ -158,7 +193,8 @@ void TKVfmScrSvr::IdleFrame() {
         if (next_file_ != current_file_) {
           // A slide that cannot be shown ends the pass; the slide clock
           // stays, so the next pass picks another one.
-          if (!LoadSlide()) {
+          if (!TryLoadSlide()) {
+            ReportNothingToShow();
             PaceRestOfFrame();
             return;
           }
@@ -181,6 +217,7 @@ void TKVfmScrSvr::IdleFrame() {
     }
     // Nothing is drawn until a first slide could be loaded.
     if (current_file_.empty()) {
+      ReportNothingToShow();
       PaceRestOfFrame();
       return;
     }

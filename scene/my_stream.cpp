@@ -6,6 +6,7 @@
 #include <new>
 
 #include "base/error.h"
+#include "base/regular_file.h"
 #include "scene/little_endian.h"
 
 namespace kv {
@@ -20,21 +21,14 @@ TMyStream::TMyStream(const std::string& fileName) : TMyStream(fileName, own_byte
 
 TMyStream::TMyStream(const std::string& fileName, Bytes& buffer) : bytes_(buffer) {
   bytes_ = Bytes();
-  file_ = std::fopen(fileName.c_str(), "rb");
-  if (file_ == nullptr) {
-    throw Error("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
-  }
+  // A FIFO or a device is refused rather than waited on.
+  RegularFile file(fileName);
+  if (!file.IsOpen()) throw Error("Cannot open file \"" + fileName + "\". " + file.Reason());
+  size_ = file.Size();
+  file_ = file.ReleaseAsStream();
+  if (file_ == nullptr) throw Error("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
   // Reads go straight into the buffer.
   std::setvbuf(file_, nullptr, _IONBF, 0);
-  if (std::fseek(file_, 0, SEEK_END) == 0) {
-    long end = std::ftell(file_);
-    size_ = end > 0 ? end : 0;
-  }
-  if (std::fseek(file_, 0, SEEK_SET) != 0) {
-    std::fclose(file_);
-    file_ = nullptr;
-    throw Error("Cannot open file \"" + fileName + "\". It is not a regular file.");
-  }
   try {
     bytes_.reserve(static_cast<size_t>(size_));
   } catch (const std::bad_alloc&) {

@@ -1,10 +1,10 @@
 #include "scene/scene_manifest.h"
 
-#include <cstdio>
 #include <filesystem>
 
 #include "base/error.h"
 #include "base/ini_file.h"
+#include "base/regular_file.h"
 #include "base/text.h"
 #include "image/jpeg_codec.h"
 #include "image/picture_loader.h"
@@ -21,19 +21,11 @@ std::string Resolve(const fs::path& base, const std::string& name) {
 }
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) throw Error("Cannot open file \"" + path + "\"");
+  RegularFile file(path);
+  if (!file.IsOpen()) throw Error("Cannot open file \"" + path + "\". " + file.Reason());
+  if (file.Size() > 0x7FFFFFFF) throw Error("File too large for a scene: " + path);
   std::vector<uint8_t> bytes;
-  uint8_t buffer[65536];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0) {
-    bytes.insert(bytes.end(), buffer, buffer + n);
-    if (bytes.size() > 0x7FFFFFFF) {
-      std::fclose(file);
-      throw Error("File too large for a scene: " + path);
-    }
-  }
-  std::fclose(file);
+  if (!file.ReadAll(bytes)) throw Error("Cannot read file \"" + path + "\"");
   return bytes;
 }
 

@@ -1,6 +1,8 @@
 #include "tests/e2e/e2e_fixture.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -124,6 +126,25 @@ ShowFixture::ShowFixture(Content content) {
               "DirectX=0\r\nDirectXQuality=1\r\n"
               "[Advance]\r\nMusicFile=\r\nPreviewFile=preview.bmp\r\n");
   }
+  Pack(project);
+}
+
+ShowFixture::ShowFixture(const std::string& projectIni,
+                         const std::vector<std::pair<std::string, std::string>>& media) {
+  std::string pattern = (fs::temp_directory_path() / "kv-e2e-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+  dir_ = pattern;
+  runtime_dir_ = dir_ + "/run";
+  fs::create_directory(runtime_dir_);
+  ::chmod(runtime_dir_.c_str(), 0700);
+  const std::string project = dir_ + "/project";
+  fs::create_directory(project);
+  WriteFile(project + "/project.ini", projectIni);
+  for (const auto& [name, bytes] : media) WriteFile(project + "/" + name, bytes);
+  Pack(project);
+}
+
+void ShowFixture::Pack(const std::string& project) {
   scr_ = dir_ + "/E2E.scr";
   const char* runtime = std::getenv("KV_E2E_RUNTIME");
   const std::string command = BuildDir() + "/tools/kvtool/kvtool pack " + project + " -o " + scr_ +
@@ -149,6 +170,8 @@ pid_t ShowFixture::Start(const std::vector<std::string>& args, const std::vector
   if (pid == 0) {
     ::setenv("XDG_RUNTIME_DIR", runtime_dir_.c_str(), 1);
     ::unsetenv("XSCREENSAVER_WINDOW");
+    const int err = ::open(StderrFile().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (err >= 0) ::dup2(err, 2);
     if (std::getenv("SDL_AUDIODRIVER") == nullptr) ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     for (const auto& entry : env) ::putenv(const_cast<char*>(entry.c_str()));
     std::vector<char*> argv;
@@ -166,13 +189,27 @@ int ShowFixture::WaitExit(pid_t pid, int ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   for (;;) {
     int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) == pid) {
+    rusage usage = {};
+    if (::wait4(pid, &status, WNOHANG, &usage) == pid) {
       std::erase(started_, pid);
+      peaks_.emplace_back(pid, usage.ru_maxrss);
       return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
     }
     if (std::chrono::steady_clock::now() >= end) return -1;
     SleepMs(20);
   }
+}
+
+std::string ShowFixture::Stderr() const {
+  std::ifstream in(StderrFile(), std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+long ShowFixture::PeakKilobytes(pid_t pid) const {
+  for (const auto& [p, kb] : peaks_) {
+    if (p == pid) return kb;
+  }
+  return 0;
 }
 
 uint32_t Pixel(int x, int y, unsigned long window) {
@@ -245,6 +282,16 @@ TestWindow::TestWindow(int x, int y, int w, int h) {
   window_ = XCreateSimpleWindow(display, DefaultRootWindow(display), x, y, w, h, 0, 0, 0x808080);
   XMapWindow(display, window_);
   XSync(display, False);
+}
+
+bool TestWindow::TakeFocus() {
+  auto* display = static_cast<Display*>(display_);
+  XSetInputFocus(display, window_, RevertToParent, CurrentTime);
+  XSync(display, False);
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  return focus == window_;
 }
 
 TestWindow::~TestWindow() {

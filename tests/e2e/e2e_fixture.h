@@ -38,6 +38,8 @@ class ShowFixture {
   };
   // Writes the project into a fresh folder and packs it with kvtool.
   explicit ShowFixture(Content content = Content::kScene);
+  // A project of the given project.ini and media files (name, bytes).
+  ShowFixture(const std::string& projectIni, const std::vector<std::pair<std::string, std::string>>& media);
   ~ShowFixture();
 
   const std::string& Screensaver() const { return scr_; }
@@ -45,17 +47,26 @@ class ShowFixture {
   std::string Workspace() const { return runtime_dir_ + "/E2E/"; }
   std::string Folder() const { return dir_; }
 
-  // Starts the screensaver with the arguments and extra environment.
+  // Starts the screensaver with the arguments and extra environment; its
+  // stderr goes to StderrFile() (appended).
   pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
   // Waits up to `ms` for the process to end; its exit code, or -1 while it
   // still runs (-2 when it died by a signal).
   int WaitExit(pid_t pid, int ms);
+  // What the screensavers started since the fixture was made wrote on stderr.
+  std::string Stderr() const;
+  std::string StderrFile() const { return dir_ + "/stderr.txt"; }
+  // The largest resident size of an ended process, in KiB (0 before it ended).
+  long PeakKilobytes(pid_t pid) const;
 
  private:
+  void Pack(const std::string& project);
+
   std::string dir_;
   std::string runtime_dir_;
   std::string scr_;
   std::vector<pid_t> started_;
+  std::vector<std::pair<pid_t, long>> peaks_;
 };
 
 // 0xRRGGBB of a pixel of a window (0 = the root window).
@@ -80,6 +91,8 @@ class TestWindow {
   TestWindow(int x, int y, int w, int h);
   ~TestWindow();
   unsigned long Id() const { return window_; }
+  // Gives the window the keyboard focus; true when the server reports it.
+  bool TakeFocus();
 
  private:
   void* display_;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -202,12 +204,74 @@ TEST(Bmp, WriterRoundTripAndDepths) {
 
 TEST(Bmp, DamagedFilesRaise) {
   auto rgb = Bmp(4, 4, 24, 0, {}, {0, 0, 0});
-  EXPECT_EQ(ErrorOf([&] { DecodeBmp(rgb.data(), rgb.size()); }), "Bitmap: pixel data cut short");
+  EXPECT_EQ(ErrorOf([&] { DecodeBmp(rgb.data(), rgb.size()); }),
+            "Bitmap: pixel data cut short: 4 x 4 at 24 bits need 48 bytes, the file holds 3");
   auto rle = Bmp(4, 4, 8, 1, {0}, {0, 2, 5});
   EXPECT_EQ(ErrorOf([&] { DecodeBmp(rle.data(), rle.size()); }), "Bitmap: RLE data cut short");
   auto huge = Bmp(100000, 100000, 24, 0, {}, {});
   EXPECT_EQ(ErrorOf([&] { DecodeBmp(huge.data(), huge.size()); }), "Bitmap: picture too large");
   for (size_t cut = 0; cut < rgb.size(); ++cut) EXPECT_NE(ErrorOf([&] { DecodeBmp(rgb.data(), cut); }), "");
+}
+
+// Runs `decode` in a child process whose address space cannot take a
+// picture of `bytes`; the child's verdict: "refused" for a kv::Error,
+// "allocated" when it ran out of memory, "decoded" otherwise.
+std::string VerdictWithinMemoryOf(size_t bytes, const std::function<void()>& decode) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+      std::fclose(statm);
+    }
+    const rlim_t limit =
+        static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + bytes / 2;
+    const rlimit cap{limit, limit};
+    ::setrlimit(RLIMIT_AS, &cap);
+    int code = 0;
+    try {
+      decode();
+    } catch (const Error&) {
+      code = 1;
+    } catch (const std::bad_alloc&) {
+      code = 2;
+    }
+    ::_exit(code);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status)) return "crashed";
+  return WEXITSTATUS(status) == 1 ? "refused" : WEXITSTATUS(status) == 2 ? "allocated" : "decoded";
+}
+
+// A bitmap that claims 4 x 16.5 M pixels (under the pixel cap) in a few
+// hundred bytes is refused before memory for that size is taken, in every
+// uncompressed layout; a run-length picture may legitimately be that large.
+TEST(Bmp, LyingSizeIsRefusedBeforeAllocating) {
+  constexpr int32_t kHeight = 16'500'000;
+  const size_t claimed = size_t{4} * kHeight * 4;
+  struct Case {
+    const char* name;
+    uint16_t bpp;
+    uint32_t compression;
+    std::vector<uint32_t> palette, masks;
+  };
+  const Case cases[] = {{"24 bits", 24, 0, {}, {}},
+                        {"8 bits", 8, 0, {0x112233, 0x445566}, {}},
+                        {"1 bit", 1, 0, {0, 0xFFFFFF}, {}},
+                        {"bit fields", 32, 3, {}, {0xFF0000, 0xFF00, 0xFF}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> file =
+        Bmp(4, kHeight, c.bpp, c.compression, c.palette, std::vector<uint8_t>(64, 7), c.masks);
+    ASSERT_LT(file.size(), 200u);
+    EXPECT_EQ(VerdictWithinMemoryOf(claimed, [&] { DecodeBmp(file.data(), file.size()); }), "refused");
+    EXPECT_NE(ErrorOf([&] { DecodeBmp(file.data(), file.size()); }).find("pixel data cut short"),
+              std::string::npos);
+  }
+  // The same claim in a file that holds its rows decodes.
+  const std::vector<uint8_t> whole = Bmp(4, 3, 24, 0, {}, std::vector<uint8_t>(36, 9));
+  EXPECT_EQ(DecodeBmp(whole.data(), whole.size()).Height(), 3);
 }
 
 TEST(Png, RoundTripAndLoaderByExtension) {
@@ -240,6 +304,7 @@ TEST(Gif, FirstFrameWithTransparency) {
   EXPECT_EQ(b.Pixel(0, 0), 0xFF0000FFu);
   EXPECT_EQ(b.Pixel(1, 0), 0xFF0000FFu);
   EXPECT_EQ(ErrorOf([&] { DecodeGif(gif.data(), 10); }).rfind("GIF: ", 0), 0u);
+  EXPECT_EQ(ErrorOf([] { DecodeGif(nullptr, 0); }).rfind("GIF: ", 0), 0u);  // an empty file
   // An image descriptor cut short fails without an error text of the library.
   const std::vector<uint8_t> cut = {'G',  'I',  'F', '8', '9', 'a', 8,    0,    4,    0,    0xF0, 0, 0,
                                     0xFF, 0,    0,   0,   0,   0,   0x21, 0xF9, 4,    0,    0,    0, 0,

@@ -1,8 +1,9 @@
 #include "platform/sdl_audio.h"
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -95,6 +96,29 @@ TEST(SdlSoundDevice, PlayingAgainWhilePlayingGoesOn) {
   SDL_Delay(1300);
   EXPECT_TRUE(device.IsChannelPlaying(0));
   device.StopChannel(0);
+}
+
+// Sounds and music named by a payload open only as regular files: a FIFO
+// fails at once instead of blocking the show in its open.
+TEST(SdlDevices, FifosAreRefusedWithoutBlocking) {
+  test::TestApp();
+  const std::string fifo = ::testing::TempDir() + "kv_sound_fifo_" + std::to_string(::getpid()) + ".wav";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  SdlAudio audio;
+  SdlSoundDevice sound(audio);
+  ASSERT_TRUE(sound.OpenChannel(0));
+  try {
+    sound.LoadChannel(0, fifo);
+    ADD_FAILURE() << "a FIFO loaded as a sound";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+  }
+  sound.PlayWave(fifo, false);  // silently nothing
+  sound.LoadChannel(0, WriteTone("after_fifo.wav", 0.1));
+  InputRouter router;
+  SdlMusicDevice music(audio, router);
+  EXPECT_THROW(music.Open(fifo), Error);
+  ::unlink(fifo.c_str());
 }
 
 TEST(SdlMusicDevice, TheEndOfATrackNotifiesOnTheMainThread) {
