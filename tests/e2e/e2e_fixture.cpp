@@ -18,6 +18,7 @@
 #include "image/bitmap32.h"
 #include "image/bmp_codec.h"
 #include "image/jpeg_codec.h"
+#include "package/pack_writer.h"
 #include "scene/area_colors.h"
 #include "scene/area_mask.h"
 #include "scene/scene_writer.h"
@@ -137,11 +138,23 @@ ShowFixture::ShowFixture(const std::string& projectIni,
   runtime_dir_ = dir_ + "/run";
   fs::create_directory(runtime_dir_);
   ::chmod(runtime_dir_.c_str(), 0700);
-  const std::string project = dir_ + "/project";
-  fs::create_directory(project);
-  WriteFile(project + "/project.ini", projectIni);
-  for (const auto& [name, bytes] : media) WriteFile(project + "/" + name, bytes);
-  Pack(project);
+  // kvtool pack refuses the entries these payloads are made of (names that
+  // escape the workspace, missing files), so the payload is appended to the
+  // runtime here: the project file serves as both settings records.
+  const char* runtime = std::getenv("KV_E2E_RUNTIME");
+  std::ifstream in(runtime != nullptr ? std::string(runtime) : BuildDir() + "/app/kvsaver-stripped", std::ios::binary);
+  std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (image.empty()) throw std::runtime_error("no runtime to append the payload to");
+  std::string names;
+  std::vector<std::string> files;
+  for (const auto& [name, bytes] : media) {
+    names += name + "\r\n";
+    files.push_back(bytes);
+  }
+  WritePack(image, {PackBytes({projectIni, projectIni, ""}), names, PackBytes(files), "0\r\n"});
+  scr_ = dir_ + "/E2E.scr";
+  WriteFile(scr_, image);
+  ::chmod(scr_.c_str(), 0755);
 }
 
 void ShowFixture::Pack(const std::string& project) {

@@ -38,7 +38,8 @@ class ShowFixture {
   };
   // Writes the project into a fresh folder and packs it with kvtool.
   explicit ShowFixture(Content content = Content::kScene);
-  // A project of the given project.ini and media files (name, bytes).
+  // A screensaver of the given project.ini and media files (name, bytes),
+  // written without kvtool pack's checks.
   ShowFixture(const std::string& projectIni, const std::vector<std::pair<std::string, std::string>>& media);
   ~ShowFixture();
 
