@@ -12,7 +12,7 @@ namespace kv {
 
 // What snow and rain share: the borrowed layer they draw into, the particle
 // count, the distance unit of one step, and the layer pixels the last step's
-// blends covered, kept so that Erase can put them back.
+// blends covered, kept so that they can be put back.
 class TParticleSystem {
  public:
   static constexpr int32_t kMaxCount = 1000;
@@ -56,7 +56,8 @@ class TParticleSystem {
   // Blends a colour onto layer pixel (x, y), which must lie in the layer,
   // and remembers what the pixel held.
   void BlendCovering(int32_t x, int32_t y, uint32_t color, int32_t alpha) {
-    const size_t offset = static_cast<size_t>(y) * static_cast<size_t>(layer_->Stride()) + static_cast<size_t>(x);
+    const size_t offset =
+        static_cast<size_t>(y) * static_cast<size_t>(layer_->Stride()) + static_cast<size_t>(x);
     uint32_t& pixel = layer_->Bits()[offset];
     covered_.push_back({offset, pixel});
     pixel = BlendPixel(color, alpha, pixel);
