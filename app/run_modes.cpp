@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/mode_handoff.h"
@@ -27,45 +28,50 @@ std::string OwnFile() {
   return path;
 }
 
-// Show and configuration: unpack, hand over, then always remove the workspace.
-template <typename HandOver>
-int RunWithWorkspace(TKVCProject& project, TKVForms& forms, HandOver hand_over,
-                     const std::string& first_argument = {}) {
-  ModeContext context;
-  context.first_argument = first_argument;
-  try {
-    context.program = OwnFile();
-    context.workspace = WorkspacePath(context.program);
-    PrepareProject(project, forms, &context.forms_error);
-  } catch (const Error& e) {
-    Messages().Show(e.what());
-    if (!context.workspace.empty()) RemoveWorkspace(context.workspace);
-    return 1;
-  }
-  const int code = hand_over(project, context);
-  RemoveWorkspace(context.workspace);
-  return code;
-}
-
-// The workspace a show has unpacked, for the exit handler.
-std::string g_exit_workspace;
+// The workspace being used, for the exit handler.
+Workspace* g_exit_workspace = nullptr;
 
 void RemoveWorkspaceAtExit() {
-  if (!g_exit_workspace.empty()) RemoveWorkspace(g_exit_workspace);
+  if (g_exit_workspace) g_exit_workspace->Remove();
 }
 
 // While alive, exit() (which Qt calls when the X server goes away) removes
 // the workspace too.
 class WorkspaceExitGuard {
  public:
-  explicit WorkspaceExitGuard(const std::string& workspace) {
+  explicit WorkspaceExitGuard(Workspace& workspace) {
     static const bool registered = std::atexit(RemoveWorkspaceAtExit) == 0;
-    if (registered) g_exit_workspace = workspace;
+    if (registered) g_exit_workspace = &workspace;
   }
-  ~WorkspaceExitGuard() { g_exit_workspace.clear(); }
+  ~WorkspaceExitGuard() { g_exit_workspace = nullptr; }
   WorkspaceExitGuard(const WorkspaceExitGuard&) = delete;
   WorkspaceExitGuard& operator=(const WorkspaceExitGuard&) = delete;
 };
+
+// Show and configuration: unpack, hand over, then always remove the workspace
+// (a failed unpacking removes its own).
+template <typename HandOver>
+int RunWithWorkspace(TKVCProject& project, TKVForms& forms, HandOver hand_over,
+                     const std::string& first_argument = {}) {
+  ModeContext context;
+  context.first_argument = first_argument;
+  std::optional<Workspace> workspace;
+  try {
+    context.program = OwnFile();
+    workspace.emplace(PrepareProject(project, forms, &context.forms_error));
+    context.workspace = workspace->path();
+  } catch (const Error& e) {
+    Messages().Show(e.what());
+    return 1;
+  }
+  int code = 0;
+  {
+    const WorkspaceExitGuard guard(*workspace);
+    code = hand_over(project, context);
+  }
+  workspace->Remove();
+  return code;
+}
 
 // The show and configuration modes catch the termination signals from before
 // the unpacking: a screensaver host may end the show at once, and the
@@ -77,7 +83,6 @@ int RunShowWithWorkspace(TKVCProject& project, TKVForms& forms, HandOver hand_ov
   return RunWithWorkspace(
       project, forms,
       [&hand_over](TKVCProject& p, const ModeContext& context) {
-        const WorkspaceExitGuard guard(context.workspace);
         return TerminationSignals::Raised() ? 0 : hand_over(p, context);
       },
       first_argument);
@@ -85,8 +90,8 @@ int RunShowWithWorkspace(TKVCProject& project, TKVForms& forms, HandOver hand_ov
 
 }  // namespace
 
-std::string PrepareProject(TKVCProject& project, TKVForms& forms, std::string* forms_error) {
-  std::string workspace = UnpackPayload(project, OwnFile());
+Workspace PrepareProject(TKVCProject& project, TKVForms& forms, std::string* forms_error) {
+  Workspace workspace = UnpackPayload(project, OwnFile());
   try {
     forms.LoadFromFile(project.UI.UIFile);
   } catch (const Error& e) {
@@ -116,8 +121,10 @@ int RunHostWindowMode(TKVCProject& project, TKVForms& forms, uint64_t window) {
 }
 
 int RunPreviewMode(TKVCProject& project, TKVForms& forms, const std::string& handle_argument) {
+  // Kept, not removed: the next show or configuration run takes it over.
+  std::optional<Workspace> workspace;
   try {
-    PrepareProject(project, forms);
+    workspace.emplace(PrepareProject(project, forms));
   } catch (const Error& e) {
     WriteToStderr(e.what());
     return 1;

@@ -4,17 +4,18 @@
 #include <string>
 
 #include "config/kv_forms.h"
+#include "package/workspace.h"
 #include "project/kvc_project.h"
 
 namespace kv {
 
 // Unpacks the running program's payload (found through /proc/self/exe) into
 // the project, then loads the form definitions from the project's UIFile;
-// returns the workspace folder. Throws kv::Error when the unpacking fails. A
+// returns its workspace. Throws kv::Error when the unpacking fails. A
 // form definition file that cannot be loaded is reported on stderr (and in
 // `forms_error` when given) and the run goes on (with the definitions read
 // before the fault).
-std::string PrepareProject(TKVCProject& project, TKVForms& forms, std::string* forms_error = nullptr);
+Workspace PrepareProject(TKVCProject& project, TKVForms& forms, std::string* forms_error = nullptr);
 
 // Each returns the process exit code.
 int RunShowMode(TKVCProject& project, TKVForms& forms);

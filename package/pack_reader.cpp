@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 
+#include "base/error.h"
 #include "package/pack_marker.h"
 
 namespace kv {
@@ -20,6 +22,7 @@ namespace {
 constexpr size_t kBlock = size_t{64} << 10;
 // The most one sendfile call is asked to move.
 constexpr int64_t kMaxSendfile = int64_t{1} << 30;
+constexpr int64_t kNoEnd = std::numeric_limits<int64_t>::max();
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -29,13 +32,15 @@ using Block = std::unique_ptr<uint8_t[]>;
 
 Block NewBlock() { return std::make_unique_for_overwrite<uint8_t[]>(kBlock); }
 
-// A little-endian 32-bit integer, or no value when fewer than 4 bytes remain.
-bool ReadInt32(std::FILE* file, int32_t& value) {
-  uint8_t b[4];
-  if (std::fread(b, 1, 4, file) != 4) return false;
-  value = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                               static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
-  return true;
+int32_t Le32(const uint8_t* b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                              static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+}
+
+// The bytes at "offset", as many of "size" as the file holds.
+size_t ReadAt(std::FILE* file, int64_t offset, uint8_t* out, size_t size) {
+  if (fseeko(file, offset, SEEK_SET) != 0) return 0;
+  return std::fread(out, 1, size, file);
 }
 
 bool WriteAll(int fd, const uint8_t* data, size_t size) {
@@ -56,7 +61,8 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
 // open only the marker's first byte matters, so the scan jumps between its
 // occurrences; a byte that breaks a match is not compared with the first
 // marker byte again.
-std::optional<size_t> MarkerEnd(const uint8_t* block, size_t n, const PackMarkerBytes& marker, size_t& match) {
+std::optional<size_t> MarkerEnd(const uint8_t* block, size_t n, const PackMarkerBytes& marker,
+                                size_t& match) {
   size_t i = 0;
   while (i < n) {
     if (match == 0) {
@@ -75,79 +81,120 @@ std::optional<size_t> MarkerEnd(const uint8_t* block, size_t n, const PackMarker
   return std::nullopt;
 }
 
-enum class Copied { kDone, kWriteFailed, kUnsupported };
+enum class Copied { kDone, kFailed, kUnsupported };
 
-// Moves up to "size" bytes from the container's position to "out" inside the
-// kernel, stopping at the end of the file, and leaves the container just past
-// the record (a failed write still consumes it). kUnsupported, with nothing
+// Moves the record to "out" inside the kernel. kUnsupported, with nothing
 // moved, when the files do not allow it.
-Copied SendRecord(std::FILE* in, int out, int64_t size) {
+Copied SendRecord(std::FILE* in, int out, const PackRecord& record) {
   const int in_fd = ::fileno(in);
-  const off_t start = in_fd < 0 ? -1 : ftello(in);
-  if (start < 0) return Copied::kUnsupported;
-  off_t position = start;
-  Copied result = Copied::kDone;
-  int64_t left = size;
+  if (in_fd < 0) return Copied::kUnsupported;
+  off_t position = record.offset;
+  int64_t left = record.size;
   while (left > 0) {
     const ssize_t n = ::sendfile(out, in_fd, &position, static_cast<size_t>(std::min(left, kMaxSendfile)));
     if (n > 0) {
       left -= n;
       continue;
     }
-    if (n == 0) break;  // end of the file
+    if (n == 0) return Copied::kFailed;  // the file ended early
     if (errno == EINTR) continue;
-    if ((errno == EINVAL || errno == ENOSYS) && position == start) return Copied::kUnsupported;
-    result = Copied::kWriteFailed;
-    break;
+    if ((errno == EINVAL || errno == ENOSYS) && left == record.size) return Copied::kUnsupported;
+    return Copied::kFailed;
   }
-  // Past the record even when it was cut short: reads there find nothing, as
-  // at the end of the file.
-  if (fseeko(in, start + size, SEEK_SET) != 0) return Copied::kWriteFailed;
-  return result;
+  return Copied::kDone;
 }
 
-// The same through a buffer, for a container without a file descriptor (or
-// without a target: then its bytes are only consumed).
-Copied ReadRecord(std::FILE* in, int out, int64_t size, Block& buffer) {
-  if (!buffer) buffer = NewBlock();
-  bool write_ok = true;
-  int64_t left = size;
+// The same through a buffer, for a container without a file descriptor.
+bool ReadRecord(std::FILE* in, int out, const PackRecord& record) {
+  if (fseeko(in, record.offset, SEEK_SET) != 0) return false;
+  const Block buffer = NewBlock();
+  int64_t left = record.size;
   while (left > 0) {
     const size_t want = static_cast<size_t>(std::min<int64_t>(left, kBlock));
     const size_t got = std::fread(buffer.get(), 1, want, in);
-    if (got == 0) break;
-    if (out >= 0 && write_ok) write_ok = WriteAll(out, buffer.get(), got);
+    if (got == 0 || !WriteAll(out, buffer.get(), got)) return false;
     left -= static_cast<int64_t>(got);
   }
-  return write_ok ? Copied::kDone : Copied::kWriteFailed;
+  return true;
+}
+
+[[noreturn]] void Damaged(const std::string& what, const std::string& detail) {
+  throw Error("Damaged " + what + ": " + detail);
 }
 
 }  // namespace
 
-PackStart FindPackStart(std::FILE* file) {
+PackStart FindPackStart(std::FILE* file, int64_t begin, int64_t end) {
   PackStart start;
   const PackMarkerBytes marker = PackMarker();
-  if (std::fseek(file, 0, SEEK_SET) != 0) return start;
+  if (begin < 0 || fseeko(file, begin, SEEK_SET) != 0) return start;
   const Block block = NewBlock();
-  int64_t position = 0;
+  int64_t position = begin;
   size_t match = 0;
-  for (;;) {
-    const size_t n = std::fread(block.get(), 1, kBlock, file);
+  while (position < end) {
+    const size_t n =
+        std::fread(block.get(), 1, static_cast<size_t>(std::min<int64_t>(kBlock, end - position)), file);
     if (n == 0) return start;
-    if (const auto end = MarkerEnd(block.get(), n, marker, match)) {
+    if (const auto marker_end = MarkerEnd(block.get(), n, marker, match)) {
       start.found = true;
-      start.offset = position + static_cast<int64_t>(*end);
-      if (fseeko(file, start.offset, SEEK_SET) != 0 || !ReadInt32(file, start.count)) start.count = 0;
+      start.offset = position + static_cast<int64_t>(*marker_end);
+      uint8_t count[4];
+      if (end - start.offset >= 4 && ReadAt(file, start.offset, count, 4) == 4) start.count = Le32(count);
       return start;
     }
     position += static_cast<int64_t>(n);
   }
+  return start;
 }
+
+PackStart FindPackStart(std::FILE* file) { return FindPackStart(file, 0, kNoEnd); }
 
 PackStart FindPackStart(const std::string& path) {
   FilePtr file(std::fopen(path.c_str(), "rb"));
   if (!file) return {};
   return FindPackStart(file.get());
+}
+
+int64_t FileEnd(std::FILE* file) {
+  if (fseeko(file, 0, SEEK_END) != 0) return -1;
+  return ftello(file);
+}
+
+std::vector<PackRecord> ReadPackRecords(std::FILE* file, const PackStart& start, int64_t end, size_t wanted,
+                                        const std::string& what) {
+  std::vector<PackRecord> records;
+  uint8_t bytes[4];
+  int64_t position = start.offset;
+  const auto read_int = [&](const std::string& field) {
+    const int64_t left = std::max<int64_t>(0, end - position);
+    const size_t got = left < 4 ? 0 : ReadAt(file, position, bytes, 4);
+    if (got != 4)
+      Damaged(what, field + " is cut short: " + std::to_string(std::min<int64_t>(left, 4)) + " of 4 bytes");
+    position += 4;
+    return Le32(bytes);
+  };
+  const int32_t count = read_int("the record count");
+  if (count < 0) Damaged(what, "negative record count " + std::to_string(count));
+  const size_t n = std::min(static_cast<size_t>(count), wanted);
+  records.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    const std::string record = "record " + std::to_string(i + 1) + " of " + std::to_string(count);
+    const int32_t size = read_int("the size of " + record);
+    if (size < 0) Damaged(what, record + " has a negative size " + std::to_string(size));
+    if (size > end - position) {
+      Damaged(what, record + " claims " + std::to_string(size) + " bytes, but only " +
+                        std::to_string(end - position) + " remain");
+    }
+    records.push_back({position, size});
+    position += size;
+  }
+  return records;
+}
+
+bool CopyRecord(std::FILE* file, const PackRecord& record, int out) {
+  const Copied sent = SendRecord(file, out, record);
+  if (sent != Copied::kUnsupported) return sent == Copied::kDone;
+  return ReadRecord(file, out, record);
 }
 
 ExtractResult ExtractPack(std::FILE* container, const std::vector<std::string>& names) {
@@ -156,34 +203,15 @@ ExtractResult ExtractPack(std::FILE* container, const std::vector<std::string>& 
   if (!start.found) return result;
   result.found = true;
   result.count = start.count;
-  if (start.count <= 0) return result;
-  // Just past the record count.
-  if (fseeko(container, start.offset + 4, SEEK_SET) != 0) return result;
-  const size_t records = std::min(static_cast<size_t>(start.count), names.size());
-  Block buffer;
-  bool kernel_copy = true;
-  for (size_t i = 0; i < records; ++i) {
-    int32_t size = 0;
-    if (!ReadInt32(container, size) || size < 0) size = 0;
-    int fd = -1;
-    if (!names[i].empty()) {
-      fd = ::open(names[i].c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-      (fd < 0 ? result.failed : result.written).push_back(names[i]);
-    }
-    Copied copied = Copied::kUnsupported;
-    if (kernel_copy && fd >= 0) {
-      copied = SendRecord(container, fd, size);
-      kernel_copy = copied != Copied::kUnsupported;
-    }
-    if (copied == Copied::kUnsupported) copied = ReadRecord(container, fd, size, buffer);
-    bool write_ok = copied == Copied::kDone;
-    if (fd >= 0) {
-      if (::close(fd) != 0) write_ok = false;
-      if (!write_ok) {
-        result.written.pop_back();
-        result.failed.push_back(names[i]);
-      }
-    }
+  const std::vector<PackRecord> records =
+      ReadPackRecords(container, start, FileEnd(container), names.size(), "container");
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (names[i].empty()) continue;
+    const int fd = ::open(names[i].c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    bool ok = fd >= 0 && CopyRecord(container, records[i], fd);
+    if (fd >= 0 && ::close(fd) != 0) ok = false;
+    if (!ok && fd >= 0) ::unlink(names[i].c_str());
+    (ok ? result.written : result.failed).push_back(names[i]);
   }
   return result;
 }

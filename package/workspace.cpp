@@ -1,6 +1,7 @@
 #include "package/workspace.h"
 
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,89 +16,158 @@
 namespace kv {
 namespace {
 
-std::string WithSlash(std::string path) {
-  if (path.empty() || path.back() != '/') path += '/';
-  return path;
+// Instances of one program that may run side by side.
+constexpr int kMaxInstances = 32;
+// A retry when a folder went away between its creation and its lock.
+constexpr int kMaxRetries = 8;
+
+std::string Octal(unsigned mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", mode & 07777u);
+  return text;
 }
 
-// Refuses a folder that is a symlink, not a directory, or not the user's.
-void CheckOwnFolder(const std::string& folder, const struct stat& st) {
-  if (S_ISLNK(st.st_mode)) throw Error("Refusing to use " + folder + ": it is a symbolic link");
-  if (!S_ISDIR(st.st_mode)) throw Error("Refusing to use " + folder + ": it is not a folder");
-  if (st.st_uid != ::geteuid()) throw Error("Refusing to use " + folder + ": it belongs to another user");
-}
-
-// Checks an existing folder; false when it does not exist.
-bool ExistingOwnFolder(const std::string& folder) {
-  struct stat st;
-  if (::lstat(folder.c_str(), &st) != 0) {
-    if (errno == ENOENT) return false;
-    throw Error("Cannot examine " + folder + ": " + std::strerror(errno));
+// Refuses a folder of another user, or one that others may write to (or,
+// when "private_only", even read).
+void CheckOwnFolder(const DirHandle& dir, bool private_only) {
+  const struct stat st = dir.Stat();
+  if (st.st_uid != ::geteuid()) throw Error("Refusing to use " + dir.path() + ": it belongs to another user");
+  const unsigned open_bits = private_only ? 077u : 022u;
+  if ((st.st_mode & open_bits) != 0) {
+    throw Error("Refusing to use " + dir.path() + ": its mode is " + Octal(st.st_mode) +
+                (private_only ? ", not 0700" : ", writable by others"));
   }
-  CheckOwnFolder(folder, st);
-  return true;
 }
 
-void CreateOwnFolder(const std::string& folder) {
-  if (ExistingOwnFolder(folder)) return;
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-    throw Error("Cannot create " + folder + ": " + std::strerror(errno));
-  // Lost a race with another creator: whatever is there must pass the checks.
-  if (!ExistingOwnFolder(folder)) throw Error("Cannot create " + folder);
+// Refuses a parent in which others may rename or replace our folder.
+void CheckParentFolder(const DirHandle& parent) {
+  const struct stat st = parent.Stat();
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (st.st_mode & S_ISVTX) == 0) {
+    throw Error("Refusing to use the temporary folder " + parent.path() +
+                ": others may rename entries in it (mode " + Octal(st.st_mode) +
+                ", writable by others without the sticky bit)");
+  }
+  if (st.st_uid != 0 && st.st_uid != ::geteuid())
+    throw Error("Refusing to use the temporary folder " + parent.path() + ": it belongs to another user");
+}
+
+// Creates (0700) or opens the folder "name" of "parent". "created" tells
+// which. No value when it vanished between the two steps.
+std::optional<DirHandle> MakeChild(const DirHandle& parent, const std::string& name, bool& created) {
+  created = ::mkdirat(parent.fd(), name.c_str(), 0700) == 0;
+  if (!created && errno != EEXIST)
+    throw Error("Cannot create " + parent.path() + name + ": " + std::strerror(errno));
+  return parent.OpenChild(name);
+}
+
+// Deletes what an unpacking writes into "dir", through its descriptor.
+void RemoveContents(const DirHandle& dir) {
+  if (const auto list = dir.ReadFile(kMediaListName, kMaxMediaListSize)) {
+    for (const auto& line : SplitLines(*list)) {
+      if (const auto name = MediaTargetName(line)) ::unlinkat(dir.fd(), name->c_str(), 0);
+    }
+  }
+  for (const char* name : {kSettingsPackName, kMediaPackName, kFinalName, kMediaListName, kFormFileName})
+    ::unlinkat(dir.fd(), name, 0);
+}
+
+// Removes the folder "name" of "parent" (open as "dir", locked by the
+// caller) when it still is that folder and holds nothing else.
+void RemoveFolder(const DirHandle& parent, const std::string& name, const DirHandle& dir) {
+  RemoveContents(dir);
+  if (parent.HoldsEntry(name, dir.fd())) ::unlinkat(parent.fd(), name.c_str(), AT_REMOVEDIR);
+}
+
+bool TryLock(const DirHandle& dir) { return ::flock(dir.fd(), LOCK_EX | LOCK_NB) == 0; }
+
+std::string InstanceName(const std::string& base, int instance) {
+  return instance == 1 ? base : base + "." + std::to_string(instance);
+}
+
+// Removes the sibling workspaces whose owners have gone.
+void RemoveStaleSiblings(const DirHandle& parent, const std::string& base, int own) {
+  for (int instance = 2; instance <= kMaxInstances; ++instance) {
+    if (instance == own) continue;
+    const std::string name = InstanceName(base, instance);
+    try {
+      const auto dir = parent.OpenChild(name);
+      if (!dir || dir->Stat().st_uid != ::geteuid() || !TryLock(*dir)) continue;
+      RemoveFolder(parent, name, *dir);
+    } catch (const Error&) {
+      // Not a folder of ours: left alone.
+    }
+  }
 }
 
 }  // namespace
 
-std::string UserTempFolder() {
+DirHandle OpenUserTempFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime && *runtime) {
-    const std::string folder = WithSlash(runtime);
-    std::string bare = folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
-    if (!ExistingOwnFolder(bare)) throw Error("The temporary folder " + folder + " does not exist");
+    DirHandle folder = DirHandle::Open(runtime, false);
+    CheckOwnFolder(folder, false);
     return folder;
   }
   const char* tmp = std::getenv("TMPDIR");
-  const std::string parent = WithSlash(tmp && *tmp ? tmp : "/tmp");
-  const std::string folder = parent + "kvsaver-" + std::to_string(::geteuid());
-  CreateOwnFolder(folder);
-  return folder + "/";
+  const DirHandle parent = DirHandle::Open(tmp && *tmp ? tmp : "/tmp", true);
+  CheckParentFolder(parent);
+  const std::string name = "kvsaver-" + std::to_string(::geteuid());
+  bool created = false;
+  auto folder = MakeChild(parent, name, created);
+  if (!folder) throw Error("Cannot create " + parent.path() + name);
+  CheckOwnFolder(*folder, true);
+  return std::move(*folder);
 }
+
+std::string UserTempFolder() { return OpenUserTempFolder().path(); }
 
 std::string ProgramBaseName(const std::string& program_path) {
   const std::string name = NamePart(program_path);
   return name.substr(0, name.find('.'));
 }
 
-std::string WorkspacePath(const std::string& program_path) {
-  const std::string base = ProgramBaseName(program_path);
-  if (base.empty()) throw Error("No workspace for the program \"" + program_path + "\": its name has no base part");
-  return UserTempFolder() + base + "/";
-}
-
-std::string WorkspaceFolder(const std::string& program_path) {
-  const std::string folder = WorkspacePath(program_path);
-  CreateOwnFolder(folder.substr(0, folder.size() - 1));
-  return folder;
-}
-
 std::optional<std::string> MediaTargetName(const std::string& line) {
   std::string name = NamePart(line);
-  if (name.empty() || name == "." || name == "..") return std::nullopt;
+  if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos)
+    return std::nullopt;
   return name;
 }
 
-void RemoveWorkspace(const std::string& workspace_folder) {
-  const std::string folder = WithSlash(workspace_folder);
-  struct stat st;
-  if (::lstat(workspace_folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
-  if (const auto list = ReadSmallFile(folder + kMediaListName)) {
-    for (const auto& line : SplitLines(*list)) {
-      if (const auto name = MediaTargetName(line)) std::remove((folder + *name).c_str());
+Workspace Workspace::Acquire(const std::string& program_path) {
+  const std::string base = ProgramBaseName(program_path);
+  if (base.empty())
+    throw Error("No workspace for the program \"" + program_path + "\": its name has no base part");
+  DirHandle parent = OpenUserTempFolder();
+  int retries = 0;
+  for (int instance = 1; instance <= kMaxInstances;) {
+    const std::string name = InstanceName(base, instance);
+    bool created = false;
+    auto dir = MakeChild(parent, name, created);
+    if (dir) {
+      CheckOwnFolder(*dir, true);
+      if (!TryLock(*dir)) {
+        if (errno != EWOULDBLOCK) throw Error("Cannot lock " + dir->path() + ": " + std::strerror(errno));
+        ++instance;
+        continue;
+      }
+      // Still linked there: another instance may have removed it meanwhile.
+      if (parent.HoldsEntry(name, dir->fd())) {
+        if (!created) RemoveContents(*dir);
+        RemoveStaleSiblings(parent, base, instance);
+        return Workspace(std::move(parent), std::move(*dir), name);
+      }
     }
+    if (++retries > kMaxRetries) throw Error("Cannot take the workspace " + parent.path() + name);
   }
-  for (const char* name : {kSettingsPackName, kMediaPackName, kFinalName, kMediaListName, kFormFileName})
-    std::remove((folder + name).c_str());
-  ::rmdir(folder.c_str());
+  throw Error("Cannot take a workspace for \"" + base + "\" in " + parent.path() + ": " +
+              std::to_string(kMaxInstances) + " instances are running");
+}
+
+void Workspace::Remove() {
+  if (!dir_.IsOpen()) return;
+  RemoveFolder(parent_, name_, dir_);
+  dir_.Close();
+  parent_.Close();
 }
 
 }  // namespace kv

@@ -75,7 +75,8 @@ BENCHMARK(BM_FindPackStart)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", bench::Least);
 
-// The whole payload into the workspace: the four records, then the media.
+// The whole payload into the workspace: three control files and the media
+// (the media pack goes straight into its files).
 void BM_ExtractPayload30MB(benchmark::State& state) {
   const Screensaver saver;
   const std::string folder = saver.workspace.string() + "/";
@@ -83,7 +84,7 @@ void BM_ExtractPayload30MB(benchmark::State& state) {
   bool complete = true;
   for (auto _ : state) {
     state.SetIterationTime(ratio.Time(
-        [&] { complete = complete && ExtractPayload(saver.program.string(), folder).written.size() == 8; }));
+        [&] { complete = complete && ExtractPayload(saver.program.string(), folder).written.size() == 7; }));
     saver.ClearWorkspace();
   }
   if (!complete) state.SkipWithError("files missing");

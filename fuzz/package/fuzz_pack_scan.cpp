@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/error.h"
 #include "package/pack_reader.h"
 
 namespace {
@@ -27,7 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!file) return 0;
   kv::FindPackStart(file);
   const std::string dir = Scratch();
-  kv::ExtractPack(file, {dir + "1", "", dir + "2", dir + "3"});
+  try {
+    kv::ExtractPack(file, {dir + "1", "", dir + "2", dir + "3"});
+  } catch (const kv::Error&) {
+    // Damaged sizes and counts are reported.
+  }
   std::fclose(file);
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/error.h"
 #include "tests/package/pack_fixture.h"
 
 namespace kv {
@@ -38,7 +39,8 @@ TEST(FindPackStart, ScanWithRestart) {
       {"split across two blocks", std::string(995, 'x') + kMarker + Le32(2), true, 1008, 2},
       {"last byte ends the first block", std::string(988, 'x') + kMarker + Le32(3), true, 1001, 3},
       {"preceded by its own first byte", k + kMarker + Le32(1), false, 0, 0},
-      {"own first byte, then a later marker", k + kMarker + "xx" + kMarker + Le32(9), true, 1 + 13 + 2 + 13, 9},
+      {"own first byte, then a later marker", k + kMarker + "xx" + kMarker + Le32(9), true, 1 + 13 + 2 + 13,
+       9},
       {"breaking byte is not retried", kMarker.substr(0, 4) + kMarker + Le32(1), false, 0, 0},
       {"first complete marker wins", kMarker + Le32(1) + kMarker + Le32(2), true, 13, 1},
       {"no count after the marker", kMarker + "\x01", true, 13, 0},
@@ -69,8 +71,8 @@ TEST(FindPackStart, LargeBlockBoundaries) {
        static_cast<int64_t>(kBlock + 13), 4},
       {"count split across the boundary", std::string(kBlock - 15, 'x') + kMarker + Le32(0x01020304), true,
        static_cast<int64_t>(kBlock - 2), 0x01020304},
-      {"partial match carried over, then broken", std::string(kBlock - 5, 'x') + kMarker.substr(0, 5) + "y", false,
-       0, 0},
+      {"partial match carried over, then broken", std::string(kBlock - 5, 'x') + kMarker.substr(0, 5) + "y",
+       false, 0, 0},
       // Each first byte that breaks a match is not retried: an odd run ends
       // in an open match, an even run does not.
       {"odd run of first bytes", std::string(3 * kBlock + 1, k[0]) + kMarker.substr(1) + Le32(5), true,
@@ -114,7 +116,9 @@ class ExtractPackTest : public ::testing::TestWithParam<Source> {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, ExtractPackTest, ::testing::Values(Source::kFile, Source::kMemoryStream),
-                         [](const auto& info) { return info.param == Source::kFile ? "File" : "MemoryStream"; });
+                         [](const auto& info) {
+                           return info.param == Source::kFile ? "File" : "MemoryStream";
+                         });
 
 TEST_P(ExtractPackTest, RecordsOfChunkBoundarySizes) {
   const std::vector<std::string> records = {"", std::string(1001, 'a'), std::string(1002, 'b'), "xyz"};
@@ -135,24 +139,50 @@ TEST_P(ExtractPackTest, FewerOrMoreRecordsThanNames) {
 }
 
 TEST_P(ExtractPackTest, NoMarkerOrNoRecordsWritesNothing) {
-  for (const std::string& bytes : {std::string("no marker here"), kMarker + Le32(0), kMarker + Le32(-1)}) {
+  for (const std::string& bytes : {std::string("no marker here"), kMarker + Le32(0)}) {
     const auto result = Extract(bytes, {Name(0)});
     EXPECT_TRUE(result.written.empty());
     EXPECT_FALSE(testing::Exists(Name(0)));
   }
 }
 
-TEST_P(ExtractPackTest, RecordCutShortByTheEndOfTheFile) {
-  // Count 3, record 1 claims 10 bytes but only 4 follow.
-  const auto result = Extract(kMarker + Le32(3) + Le32(10) + "abcd", {Name(0), Name(1), Name(2), Name(3)});
-  EXPECT_EQ(ReadFile(Name(0)), "abcd");
-  EXPECT_EQ(ReadFile(Name(1)), "");
-  EXPECT_EQ(ReadFile(Name(2)), "");
-  EXPECT_FALSE(testing::Exists(Name(3)));
-  EXPECT_EQ(result.written.size(), 3u);
+// Sizes and counts that do not fit what follows them: an error naming the
+// record and the sizes, and not one file written (not even for the records
+// in front of the damage).
+TEST_P(ExtractPackTest, DamagedSizesAndCountsThrowAndWriteNothing) {
+  const std::pair<std::string, std::string> cases[] = {
+      {kMarker + Le32(-1), "negative record count -1"},
+      {kMarker + std::string("\x02\x00", 2), "the record count is cut short: 2 of 4 bytes"},
+      {kMarker, "the record count is cut short: 0 of 4 bytes"},
+      {kMarker + Le32(3) + Le32(10) + "abcd", "record 1 of 3 claims 10 bytes, but only 4 remain"},
+      {kMarker + Le32(2) + Le32(1) + "a" + Le32(1 << 30) + std::string(4096, 'x'),
+       "record 2 of 2 claims 1073741824 bytes, but only 4096 remain"},
+      {kMarker + Le32(2) + Le32(200000) + std::string(100000, 'z'), "record 1 of 2 claims 200000 bytes"},
+      {kMarker + Le32(2) + Le32(0) + Le32(-7) + "abc", "record 2 of 2 has a negative size -7"},
+      {kMarker + Le32(2) + Le32(1) + "a" + std::string("\x01", 1), "the size of record 2 of 2 is cut short"},
+  };
+  for (const auto& [bytes, reason] : cases) {
+    try {
+      Extract(bytes, {Name(0), Name(1), Name(2)});
+      ADD_FAILURE() << "no error for: " << reason;
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(
+        testing::Listing(dir_.path()),
+        (GetParam() == Source::kFile ? std::vector<std::string>{"pack.bin"} : std::vector<std::string>{}))
+        << reason;
+  }
 }
 
-TEST_P(ExtractPackTest, SkippedOrUncreatableTargetsStillConsumeTheirRecord) {
+TEST_P(ExtractPackTest, RecordsBeyondTheNamesAreNotRead) {
+  // Count 5 with a single record present: only the first is wanted.
+  const auto result = Extract(kMarker + Le32(5) + Le32(2) + "ok" + Le32(999), {Name(0)});
+  EXPECT_EQ(result.written, std::vector<std::string>{Name(0)});
+  EXPECT_EQ(ReadFile(Name(0)), "ok");
+}
+
+TEST_P(ExtractPackTest, SkippedOrUncreatableTargetsLeaveTheOthersInPlace) {
   const std::string bad = dir_ / "missing-folder/x";
   const auto result = Extract(Container({"first", "second", "third"}), {"", bad, Name(2)});
   EXPECT_EQ(ReadFile(Name(2)), "third");
@@ -172,14 +202,6 @@ TEST_P(ExtractPackTest, RecordsLargerThanABlock) {
                               {Name(0), Name(1), "", Name(3), Name(4)});
   EXPECT_EQ(result.written.size(), 4u);
   for (const int i : {0, 1, 3, 4}) EXPECT_TRUE(ReadFile(Name(i)) == records[static_cast<size_t>(i)]) << i;
-}
-
-TEST_P(ExtractPackTest, LargeRecordCutShortByTheEndOfTheFile) {
-  const std::string bytes(100000, 'z');
-  const auto result = Extract(kMarker + Le32(2) + Le32(200000) + bytes, {Name(0), Name(1)});
-  EXPECT_TRUE(ReadFile(Name(0)) == bytes);
-  EXPECT_EQ(ReadFile(Name(1)), "");
-  EXPECT_EQ(result.written.size(), 2u);
 }
 
 TEST_P(ExtractPackTest, OverwritesFilesButNotThroughSymlinks) {

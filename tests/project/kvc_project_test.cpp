@@ -1,6 +1,11 @@
 #include "project/kvc_project.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "base/error.h"
 #include "base/ini_file.h"
@@ -103,15 +108,59 @@ TEST_F(LoadFromPackTest, FillsAllThreePartsAndLeavesNoTemporaryFiles) {
   testing::WriteFile(dir_ / "KVC.res", testing::Container({"[FileList]\r\nb.KVP=1\r\na.KVP=0\r\n",
                                                            "[Default]\r\nDuration=9\r\n",
                                                            "[UI]\r\nUIFile=C:\\x\\KVGUI.wui\r\n"}));
-  // A leftover of a crashed run neither blocks the load nor is touched.
-  testing::WriteFile(dir_ / "run/KVKVC.~2.tmp", "[Default]\nDuration=1\n");
   TKVCProject p;
   p.LoadFromPack(dir_ / "KVC.res");
   EXPECT_EQ(p.FileList.Names, (std::vector<std::string>{"b.KVP", "a.KVP"}));
   EXPECT_EQ(p.FileList.Flags, (std::vector<std::string>{"TRUE", "FALSE"}));
   EXPECT_EQ(p.Setting.Duration, 9);
   EXPECT_EQ(p.UI.UIFile, "C:\\x\\KVGUI.wui");
-  EXPECT_EQ(Listing(dir_ / "run"), std::vector<std::string>{"KVKVC.~2.tmp"});
+  EXPECT_TRUE(Listing(dir_ / "run").empty());
+}
+
+// Leftovers of killed runs (nobody holds their lock) are reclaimed, even a
+// hundred of them; a file a live process holds is neither used nor touched.
+TEST_F(LoadFromPackTest, StaleTemporaryFilesAreReclaimedLiveOnesKept) {
+  testing::WriteFile(dir_ / "KVC.res", testing::Container({"", "[Default]\r\nDuration=9\r\n", ""}));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string stem = dir_ / ("run/KVKVC." + (attempt ? std::to_string(attempt) : std::string()));
+    for (const char* part : {"~1.tmp", "~2.tmp", "~3.tmp"})
+      testing::WriteFile(stem + part, "[Default]\nDuration=1\n");
+  }
+  const int live = ::open((dir_ / "run/KVKVC.~2.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+  TKVCProject p;
+  p.LoadFromPack(dir_ / "KVC.res");
+  EXPECT_EQ(p.Setting.Duration, 9);
+  const auto left = Listing(dir_ / "run");
+  EXPECT_EQ(std::count(left.begin(), left.end(), "KVKVC.~2.tmp"), 1);
+  EXPECT_EQ(std::count(left.begin(), left.end(), "KVKVC.~1.tmp"), 0);
+  EXPECT_EQ(std::count(left.begin(), left.end(), "KVKVC.1~1.tmp"), 0);
+  // "~1" was reclaimed before "~2" turned out live; the next triple was reclaimed and used.
+  EXPECT_EQ(left.size(), 300u - 4u);
+  ::close(live);
+
+  // With the lock gone, that file is stale too.
+  TKVCProject q;
+  q.LoadFromPack(dir_ / "KVC.res");
+  EXPECT_EQ(Listing(dir_ / "run").size(), 300u - 6u);
+  EXPECT_FALSE(testing::Exists(dir_ / "run/KVKVC.~2.tmp"));
+}
+
+TEST_F(LoadFromPackTest, DamagedSettingsPackIsAnErrorAndLeavesNoFiles) {
+  testing::WriteFile(dir_ / "KVC.res",
+                     testing::kMarker + testing::Le32(3) + testing::Le32(5000) + "[FileList]");
+  TKVCProject p;
+  try {
+    p.LoadFromPack(dir_ / "KVC.res");
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find(
+                  "Damaged settings pack: record 1 of 3 claims 5000 bytes, but only 10 remain"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_TRUE(Listing(dir_ / "run").empty());
 }
 
 TEST_F(LoadFromPackTest, MissingRecordsAndMissingPackKeepDefaults) {
@@ -136,13 +185,34 @@ TEST_F(LoadFromPackTest, UnpackPayloadPointsThePathsIntoTheWorkspace) {
       {"scenes\\Sea.KVP", "b.jpg", "prev.jpg"}, {"s", "b", "p"});
   testing::WriteFile(dir_ / "Sea.Scenes.scr", "image" + payload);
   TKVCProject p;
-  const std::string ws = UnpackPayload(p, dir_ / "Sea.Scenes.scr");
+  Workspace workspace = UnpackPayload(p, dir_ / "Sea.Scenes.scr");
+  const std::string ws = workspace.path();
   EXPECT_EQ(ws, dir_ / "run/Sea/");
   EXPECT_EQ(p.FileList.Names, (std::vector<std::string>{ws + "scenes\\Sea.KVP", ws + "b.jpg"}));
   EXPECT_EQ(p.Setting.PreviewFile, ws + "prev.jpg");
   EXPECT_EQ(p.UI.UIFile, ws + "KVGUI.wui");
   EXPECT_EQ(testing::ReadFile(ws + "Sea.KVP"), "s");
   EXPECT_EQ(Listing(dir_ / "run"), std::vector<std::string>{"Sea"});
+  workspace.Remove();
+  EXPECT_TRUE(Listing(dir_ / "run").empty());
+}
+
+TEST_F(LoadFromPackTest, DamagedPayloadLeavesNoWorkspace) {
+  const std::string inis = testing::Container({"[FileList]\r\na.jpg=1\r\n", "", ""});
+  const std::string payloads[] = {
+      testing::Payload({"[FileList]\r\na.jpg=1\r\n", "", ""}, {"a.jpg", "KVFiles.res"}, {"a", "b"}),
+      testing::kMarker + testing::Le32(4) + testing::Le32(static_cast<int32_t>(inis.size())) + inis +
+          testing::Le32(1 << 30) + "a.jpg\r\n",
+      // The settings pack is the damaged one.
+      testing::Container({testing::kMarker + testing::Le32(2) + testing::Le32(99), "a.jpg\r\n",
+                          testing::Container({"a"}), ""}),
+  };
+  for (const auto& payload : payloads) {
+    testing::WriteFile(dir_ / "Sea.scr", "image" + payload);
+    TKVCProject p;
+    EXPECT_THROW(UnpackPayload(p, dir_ / "Sea.scr"), Error);
+    EXPECT_TRUE(Listing(dir_ / "run").empty());
+  }
 }
 
 TEST_F(LoadFromPackTest, UnpackPayloadWithoutPayloadCreatesNothing) {

@@ -61,8 +61,12 @@ int RunInfo(const std::vector<std::string>& args) {
   std::vector<std::string> media;
   {
     const ScratchFolder scratch("info");
-    media = ExtractPayload(file, scratch.path()).media_lines;
-    project.LoadFromPack(scratch.path() + kSettingsPackName);
+    try {
+      media = ExtractPayload(file, scratch.path()).media_lines;
+      project.LoadFromPack(scratch.path() + kSettingsPackName);
+    } catch (const Error& e) {
+      throw Error("kvtool info: " + std::string(e.what()));
+    }
   }
   if (show) {
     for (auto& flag : project.FileList.Flags) flag = "TRUE";
