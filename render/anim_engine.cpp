@@ -67,10 +67,12 @@ void TAnimEngine::Prepare() {
   prepared_ = true;
   Step();
   CopyPicture(*background_, frame_);
+  frameBehind_ = false;
   layerInSync_ = false;
 }
 
 void TAnimEngine::SetWeather(bool on) {
+  CatchUpFrame();
   layer_.reset();
   snow_.reset();
   rain_.reset();
@@ -98,14 +100,16 @@ void TAnimEngine::Step() {
   const uint32_t dt = now - lastTick_;
   lastTick_ = now;
   // A layer in sync differs from the frame only where the particles were
-  // drawn: with those pixels restored, the water pass writes into both.
+  // drawn: with those pixels restored it is the frame, and the water pass
+  // writes into it alone. The frame then falls behind until CatchUpFrame.
   const bool layered = weatherOn_ && layer_ && layerInSync_ && layer_->Width() == frame_.Width() &&
                        layer_->Height() == frame_.Height();
   if (layered) {
     if (snow_) snow_->Erase();
     if (rain_) rain_->Erase();
   }
-  if (prepared_) WaterPass(map_, areas_, phase_, jitter_, *source_, frame_, layered ? layer_.get() : nullptr);
+  if (prepared_) WaterPass(map_, areas_, phase_, jitter_, *source_, layered ? *layer_ : frame_);
+  if (layered) frameBehind_ = true;
   AdvancePhases(areas_, dt, speedPercent_, phase_);
 
   if (!weatherOn_ || !layer_) return;
@@ -128,9 +132,23 @@ void TAnimEngine::Step() {
 
 const Bitmap32& TAnimEngine::CurrentFrame() const { return weatherOn_ && layer_ ? *layer_ : frame_; }
 
+const Bitmap32& TAnimEngine::Frame() const {
+  CatchUpFrame();
+  return frame_;
+}
+
+void TAnimEngine::CatchUpFrame() const {
+  if (!frameBehind_) return;
+  CopyPicture(*layer_, frame_);
+  if (snow_) snow_->RestoreCovered(frame_);
+  if (rain_) rain_->RestoreCovered(frame_);
+  frameBehind_ = false;
+}
+
 void TAnimEngine::ResetFrame() {
   if (!prepared_ || background_->Width() != width_ || background_->Height() != height_) return;
   CopyPicture(*background_, frame_);
+  frameBehind_ = false;
   layerInSync_ = false;
   if (reflecting_) BuildReflection(map_, Reflects(), *background_, sampling_);
 }

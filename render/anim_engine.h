@@ -49,7 +49,8 @@ class TAnimEngine {
   const TPhases& Phases() const { return phase_; }
   const TAreaMap& AreaMap() const { return map_; }
   const TColumnJitter& Jitter() const { return jitter_; }
-  const Bitmap32& Frame() const { return frame_; }
+  // The water frame without the weather.
+  const Bitmap32& Frame() const;
   bool Reflecting() const { return reflecting_; }
   bool WeatherOn() const { return weatherOn_; }
   const TSnow* Snow() const { return snow_.get(); }
@@ -57,6 +58,9 @@ class TAnimEngine {
 
  private:
   std::array<bool, kWaterAreaCount> Reflects() const;
+  // Brings a frame that fell behind the layer up to date: the layer without
+  // the last step's particles.
+  void CatchUpFrame() const;
 
   Clock& clock_;
   int32_t height_ = 0;
@@ -65,7 +69,8 @@ class TAnimEngine {
   const Bitmap32* background_ = nullptr;
   Bitmap32 sampling_;
   const Bitmap32* mask_ = nullptr;
-  Bitmap32 frame_;
+  // Up to date unless frameBehind_; Frame() catches it up on demand.
+  mutable Bitmap32 frame_;
   std::unique_ptr<Bitmap32> layer_;
   int32_t speedPercent_ = 100;
   TAreaMap map_;
@@ -79,6 +84,9 @@ class TAnimEngine {
   // The layer equals the frame but for the particles drawn by the last step;
   // otherwise the next step copies the whole frame into it.
   bool layerInSync_ = false;
+  // Weather steps wrote the water into the layer only; the frame is the
+  // layer without the last step's particles.
+  mutable bool frameBehind_ = false;
   bool reflecting_ = false;
   bool prepared_ = false;
   uint32_t lastTick_ = 0;

@@ -12,7 +12,7 @@ namespace kv {
 
 // What snow and rain share: the borrowed layer they draw into, the particle
 // count, the distance unit of one step, and the layer pixels the last step's
-// blends covered, kept so that Erase can put them back.
+// blends covered, kept so that they can be put back.
 class TParticleSystem {
  public:
   static constexpr int32_t kMaxCount = 1000;
@@ -26,8 +26,16 @@ class TParticleSystem {
   // values back, the last blend first, so the layer shows again what it held
   // before that step drew.
   void Erase() {
-    for (auto it = covered_.rbegin(); it != covered_.rend(); ++it) *it->pixel = it->value;
+    if (layer_) RestoreCovered(*layer_);
     covered_.clear();
+  }
+  // Writes what the pixels that the last StepAndDraw blended held before into
+  // the same places of picture, which has the layer's size, the last blend
+  // first: a copy of the layer becomes the layer as it was before that step
+  // drew.
+  void RestoreCovered(Bitmap32& picture) const {
+    uint32_t* const bits = picture.Bits();
+    for (auto it = covered_.rbegin(); it != covered_.rend(); ++it) bits[it->offset] = it->value;
   }
 
  protected:
@@ -48,8 +56,10 @@ class TParticleSystem {
   // Blends a colour onto layer pixel (x, y), which must lie in the layer,
   // and remembers what the pixel held.
   void BlendCovering(int32_t x, int32_t y, uint32_t color, int32_t alpha) {
-    uint32_t& pixel = layer_->Row(y)[x];
-    covered_.push_back({&pixel, pixel});
+    const size_t offset =
+        static_cast<size_t>(y) * static_cast<size_t>(layer_->Stride()) + static_cast<size_t>(x);
+    uint32_t& pixel = layer_->Bits()[offset];
+    covered_.push_back({offset, pixel});
     pixel = BlendPixel(color, alpha, pixel);
   }
 
@@ -58,7 +68,7 @@ class TParticleSystem {
 
  private:
   struct TCovered {
-    uint32_t* pixel;
+    size_t offset;  // in pixels from the layer's first
     uint32_t value;
   };
   std::vector<TCovered> covered_;

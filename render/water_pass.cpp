@@ -24,7 +24,6 @@ struct TPassPictures {
   const std::array<TColumnSpan, kWaterAreaCount>* spans = nullptr;  // one entry per row
   const uint32_t* src = nullptr;
   uint32_t* dst = nullptr;
-  uint32_t* copy = nullptr;  // receives every pixel written to dst, or null
 };
 
 // The displacement of one area on one row, and the column jitter of that area.
@@ -37,15 +36,8 @@ struct TRowWave {
   int32_t maxJitter = 0;
 };
 
-template <bool kCopy>
-inline void Write(const TPassPictures& p, size_t at, uint32_t value) {
-  p.dst[at] = value;
-  if constexpr (kCopy) p.copy[at] = value;
-}
-
 // The pass as defined, pixel by pixel, for the pixels of area wave.k in
 // columns [x0, x1) of row y; handles every clamp.
-template <bool kCopy>
 void PixelByPixel(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t x0, int32_t x1) {
   const int64_t w = p.w;
   const int64_t maxX = w - 1;
@@ -58,26 +50,23 @@ void PixelByPixel(const TPassPictures& p, const TRowWave& wave, int32_t y, int32
     const int64_t srcY = Clamp64(up + wave.shiftY, maxY);
     const int64_t srcX = Clamp64(x + wave.shiftX, maxX);
     if (p.area[dstY * w + srcX] == wave.k && p.area[srcY * w + srcX] == wave.k) {
-      Write<kCopy>(p, static_cast<size_t>(dstY * w + x), p.src[srcY * w + srcX]);
+      p.dst[dstY * w + x] = p.src[srcY * w + srcX];
     }
   }
 }
 
 // n pixels of one area k: dst[i] = src[i] where here[i], there[i] and
-// source[i] are k (and, with kJitter, jitter[i] is r); copy follows dst.
-// Written without branches so that it vectorises.
-template <bool kCopy, bool kJitter>
+// source[i] are k (and, with kJitter, jitter[i] is r). Written without
+// branches so that it vectorises.
+template <bool kJitter>
 void MaskedCopy(const int16_t* __restrict here, const int16_t* __restrict there,
                 const int16_t* __restrict source, const int32_t* __restrict jitter, int32_t r, int16_t k,
-                const uint32_t* __restrict src, uint32_t* __restrict dst, uint32_t* __restrict copy,
-                int32_t n) {
+                const uint32_t* __restrict src, uint32_t* __restrict dst, int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
     uint32_t take = static_cast<uint32_t>((here[i] == k) & (there[i] == k) & (source[i] == k));
     if constexpr (kJitter) take &= static_cast<uint32_t>(jitter[i] == r);
     const uint32_t mask = 0u - take;
-    const uint32_t value = (src[i] & mask) | (dst[i] & ~mask);
-    dst[i] = value;
-    if constexpr (kCopy) copy[i] = value;
+    dst[i] = (src[i] & mask) | (dst[i] & ~mask);
   }
 }
 
@@ -86,7 +75,7 @@ void MaskedCopy(const int16_t* __restrict here, const int16_t* __restrict there,
 // and the source row are the same for all of them, so this is one masked,
 // shifted row copy. Without jitter (kJitter false, r 0) the source row is
 // clamped; with jitter both rows must lie inside the picture.
-template <bool kCopy, bool kJitter>
+template <bool kJitter>
 void ShiftedRow(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t r, int32_t x0, int32_t x1) {
   const int64_t w = p.w;
   const int64_t dstY = static_cast<int64_t>(y) - r;
@@ -95,13 +84,12 @@ void ShiftedRow(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t
   const size_t at = static_cast<size_t>(dstY * w + x0);
   const size_t there = static_cast<size_t>(dstY * w + x0 + wave.shiftX);
   const size_t from = static_cast<size_t>(srcY * w + x0 + wave.shiftX);
-  MaskedCopy<kCopy, kJitter>(p.area + here, p.area + there, p.area + from, wave.jitter + x0, r, wave.k,
-                             p.src + from, p.dst + at, kCopy ? p.copy + at : nullptr, x1 - x0);
+  MaskedCopy<kJitter>(p.area + here, p.area + there, p.area + from, wave.jitter + x0, r, wave.k, p.src + from,
+                      p.dst + at, x1 - x0);
 }
 
 // Columns [x0, x1) of row y for an area with jitter, where no row and no
 // column needs clamping, pixel by pixel.
-template <bool kCopy>
 void JitteredRow(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t x0, int32_t x1) {
   const ptrdiff_t w = p.w;
   const ptrdiff_t row = static_cast<ptrdiff_t>(y) * w;
@@ -113,7 +101,7 @@ void JitteredRow(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_
     if (here[x] != k) continue;
     const ptrdiff_t at = row + x - static_cast<ptrdiff_t>(wave.jitter[x]) * w;
     const ptrdiff_t from = at + sourceRows + shiftX;
-    if (p.area[at + shiftX] == k && p.area[from] == k) Write<kCopy>(p, static_cast<size_t>(at), p.src[from]);
+    if (p.area[at + shiftX] == k && p.area[from] == k) p.dst[at] = p.src[from];
   }
 }
 
@@ -123,15 +111,14 @@ constexpr int32_t kMaxJitterCopies = 8;
 
 // Columns [x0, x1) of row y, where no row and no column needs clamping, with
 // every area test made per pixel.
-template <bool kCopy>
 void MaskedRange(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t x0, int32_t x1) {
   if (x0 >= x1) return;
   if (wave.minJitter == 0 && wave.maxJitter == 0) {
-    ShiftedRow<kCopy, false>(p, wave, y, 0, x0, x1);
+    ShiftedRow<false>(p, wave, y, 0, x0, x1);
   } else if (static_cast<int64_t>(wave.maxJitter) - wave.minJitter < kMaxJitterCopies) {
-    for (int32_t r = wave.minJitter; r <= wave.maxJitter; ++r) ShiftedRow<kCopy, true>(p, wave, y, r, x0, x1);
+    for (int32_t r = wave.minJitter; r <= wave.maxJitter; ++r) ShiftedRow<true>(p, wave, y, r, x0, x1);
   } else {
-    JitteredRow<kCopy>(p, wave, y, x0, x1);
+    JitteredRow(p, wave, y, x0, x1);
   }
 }
 
@@ -146,43 +133,34 @@ bool NarrowToSolid(const TPassPictures& p, int16_t k, int64_t row, int64_t shift
 }
 
 // n pixels, each moved up by its jitter rows of w pixels: dst[i - jitter[i] *
-// w] = src[i - jitter[i] * w]; copy follows dst.
-template <bool kCopy>
+// w] = src[i - jitter[i] * w].
 void JitteredCopy(const int32_t* __restrict jitter, const uint32_t* __restrict src, uint32_t* __restrict dst,
-                  uint32_t* __restrict copy, ptrdiff_t w, int32_t n) {
+                  ptrdiff_t w, int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
     const ptrdiff_t at = i - static_cast<ptrdiff_t>(jitter[i]) * w;
-    const uint32_t value = src[at];
-    dst[at] = value;
-    if constexpr (kCopy) copy[at] = value;
+    dst[at] = src[at];
   }
 }
 
-// n pixels: dst[i] = src[i] where jitter[i] is r, copy follows dst; the
-// others untouched. Vectorises with masked stores (AVX2, AVX-512).
-template <bool kCopy>
+// n pixels: dst[i] = src[i] where jitter[i] is r; the others untouched.
+// Vectorises with masked stores (AVX2, AVX-512).
 void StoreWhereJitter(const int32_t* __restrict jitter, int32_t r, const uint32_t* __restrict src,
-                      uint32_t* __restrict dst, uint32_t* __restrict copy, int32_t n) {
+                      uint32_t* __restrict dst, int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
-    if (jitter[i] == r) {
-      dst[i] = src[i];
-      if constexpr (kCopy) copy[i] = src[i];
-    }
+    if (jitter[i] == r) dst[i] = src[i];
   }
 }
 
 // Columns [x0, x1) of row y, where every area test holds: a plain copy, each
 // pixel from its own jitter's rows. With kMasked (vector builds) and a few
 // jitter values, one masked row copy per value; else pixel by pixel.
-template <bool kCopy, bool kMasked>
+template <bool kMasked>
 void SolidRange(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t x0, int32_t x1) {
   const ptrdiff_t w = p.w;
   const ptrdiff_t at = static_cast<ptrdiff_t>(y) * w;
   if (wave.minJitter == 0 && wave.maxJitter == 0) {
     const ptrdiff_t from = Clamp64(y + wave.shiftY, p.h - 1) * w + static_cast<ptrdiff_t>(wave.shiftX);
-    const size_t bytes = static_cast<size_t>(x1 - x0) * sizeof(uint32_t);
-    std::memcpy(p.dst + at + x0, p.src + from + x0, bytes);
-    if constexpr (kCopy) std::memcpy(p.copy + at + x0, p.src + from + x0, bytes);
+    std::memcpy(p.dst + at + x0, p.src + from + x0, static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
     return;
   }
   if (kMasked && static_cast<int64_t>(wave.maxJitter) - wave.minJitter < kMaxJitterCopies) {
@@ -190,14 +168,12 @@ void SolidRange(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t
       const ptrdiff_t to = (static_cast<ptrdiff_t>(y) - r) * w + x0;
       const ptrdiff_t from =
           to + static_cast<ptrdiff_t>(wave.shiftY) * w + static_cast<ptrdiff_t>(wave.shiftX);
-      StoreWhereJitter<kCopy>(wave.jitter + x0, r, p.src + from, p.dst + to, kCopy ? p.copy + to : nullptr,
-                              x1 - x0);
+      StoreWhereJitter(wave.jitter + x0, r, p.src + from, p.dst + to, x1 - x0);
     }
     return;
   }
   const ptrdiff_t from = at + static_cast<ptrdiff_t>(wave.shiftY) * w + static_cast<ptrdiff_t>(wave.shiftX);
-  JitteredCopy<kCopy>(wave.jitter + x0, p.src + from + x0, p.dst + at + x0,
-                      kCopy ? p.copy + at + x0 : nullptr, w, x1 - x0);
+  JitteredCopy(wave.jitter + x0, p.src + from + x0, p.dst + at + x0, w, x1 - x0);
 }
 
 // Area wave.k on row y over its span [x0, x1). The interior columns, whose
@@ -205,7 +181,7 @@ void SolidRange(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t
 // clamping either: a plain copy where the area tests hold for certain (all
 // rows involved are solid), masked copies elsewhere. The rest goes pixel by
 // pixel.
-template <bool kCopy, bool kMasked>
+template <bool kMasked>
 void AreaRow(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t x0, int32_t x1) {
   const int32_t lo = static_cast<int32_t>(std::clamp<int64_t>(-wave.shiftX, x0, x1));
   const int32_t hi = static_cast<int32_t>(std::clamp<int64_t>(p.w - wave.shiftX, lo, x1));
@@ -215,10 +191,10 @@ void AreaRow(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t x0
   const bool rowsInside =
       topRow >= 0 && bottomRow < p.h && topRow + wave.shiftY >= 0 && bottomRow + wave.shiftY < p.h;
   if (lo == hi || (!still && !rowsInside)) {
-    PixelByPixel<kCopy>(p, wave, y, x0, x1);
+    PixelByPixel(p, wave, y, x0, x1);
     return;
   }
-  PixelByPixel<kCopy>(p, wave, y, x0, lo);
+  PixelByPixel(p, wave, y, x0, lo);
 
   int32_t solidLo = lo;
   int32_t solidHi = hi;
@@ -233,30 +209,27 @@ void AreaRow(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t x0
     }
   }
   if (solid && solidLo < solidHi) {
-    MaskedRange<kCopy>(p, wave, y, lo, solidLo);
-    SolidRange<kCopy, kMasked>(p, wave, y, solidLo, solidHi);
-    MaskedRange<kCopy>(p, wave, y, solidHi, hi);
+    MaskedRange(p, wave, y, lo, solidLo);
+    SolidRange<kMasked>(p, wave, y, solidLo, solidHi);
+    MaskedRange(p, wave, y, solidHi, hi);
   } else {
-    MaskedRange<kCopy>(p, wave, y, lo, hi);
+    MaskedRange(p, wave, y, lo, hi);
   }
-  PixelByPixel<kCopy>(p, wave, y, hi, x1);
+  PixelByPixel(p, wave, y, hi, x1);
 }
 
 // The row kernels built for each SIMD level; the wave's floating-point
 // arithmetic stays outside them, so every level computes the same shifts.
-template <bool kCopy>
 void AreaRowBaseline(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t x0, int32_t x1) {
-  AreaRow<kCopy, false>(p, wave, y, x0, x1);
+  AreaRow<false>(p, wave, y, x0, x1);
 }
-template <bool kCopy>
 KV_TARGET_AVX2 void AreaRowAvx2(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t x0,
                                 int32_t x1) {
-  AreaRow<kCopy, true>(p, wave, y, x0, x1);
+  AreaRow<true>(p, wave, y, x0, x1);
 }
-template <bool kCopy>
 KV_TARGET_AVX512 void AreaRowAvx512(const TPassPictures& p, const TRowWave& wave, int32_t y, int32_t x0,
                                     int32_t x1) {
-  AreaRow<kCopy, true>(p, wave, y, x0, x1);
+  AreaRow<true>(p, wave, y, x0, x1);
 }
 using AreaRowFn = void (*)(const TPassPictures&, const TRowWave&, int32_t, int32_t, int32_t);
 
@@ -272,12 +245,11 @@ int32_t WaveDisplacement(int64_t angle, int32_t modulus, double amplitude) {
 }
 
 void WaterPass(const TAreaMap& map, const TWaveAreas& areas, const TPhases& phase,
-               const TColumnJitter& jitter, const Bitmap32& source, Bitmap32& frame, Bitmap32* copy) {
+               const TColumnJitter& jitter, const Bitmap32& source, Bitmap32& frame) {
   const int32_t w = map.width;
   const int32_t h = map.height;
   if (w <= 0 || h <= 0 || map.spans.size() != static_cast<size_t>(h) || source.Width() != w ||
-      source.Height() != h || frame.Width() != w || frame.Height() != h ||
-      (copy && (copy->Width() != w || copy->Height() != h))) {
+      source.Height() != h || frame.Width() != w || frame.Height() != h) {
     return;
   }
 
@@ -313,11 +285,8 @@ void WaterPass(const TAreaMap& map, const TWaveAreas& areas, const TPhases& phas
     }
   }
 
-  const AreaRowFn areaRow =
-      copy ? PickSimd<AreaRowFn>(&AreaRowBaseline<true>, &AreaRowAvx2<true>, &AreaRowAvx512<true>)
-           : PickSimd<AreaRowFn>(&AreaRowBaseline<false>, &AreaRowAvx2<false>, &AreaRowAvx512<false>);
-  const TPassPictures pictures{
-      w, h, map.index.data(), map.spans.data(), source.Bits(), frame.Bits(), copy ? copy->Bits() : nullptr};
+  const AreaRowFn areaRow = PickSimd<AreaRowFn>(&AreaRowBaseline, &AreaRowAvx2, &AreaRowAvx512);
+  const TPassPictures pictures{w, h, map.index.data(), map.spans.data(), source.Bits(), frame.Bits()};
   for (int32_t y = firstRow; y <= lastRow; ++y) {
     const std::array<TColumnSpan, kWaterAreaCount>& spans = map.spans[static_cast<size_t>(y)];
     for (int32_t k = 0; k < kWaterAreaCount; ++k) {

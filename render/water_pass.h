@@ -25,13 +25,11 @@ int32_t WaveDisplacement(int64_t angle, int32_t modulus, double amplitude);
 // displaced by that row's wave and the column's jitter, written to row
 // y - jitter of the frame, but only when that frame row and the source row,
 // both taken in the source column, belong to area k. Areas whose Period is 0
-// or less are skipped. Other frame pixels keep their value. When copy is
-// given, every pixel written to the frame is written to copy too. source,
-// frame and copy are different pictures of map.width x map.height; the map
-// comes from BuildAreaMap.
+// or less are skipped. Other frame pixels keep their value. source and frame
+// are different pictures of map.width x map.height; the map comes from
+// BuildAreaMap.
 void WaterPass(const TAreaMap& map, const TWaveAreas& areas, const TPhases& phase,
-               const TColumnJitter& jitter, const Bitmap32& source, Bitmap32& frame,
-               Bitmap32* copy = nullptr);
+               const TColumnJitter& jitter, const Bitmap32& source, Bitmap32& frame);
 
 // Phase advance of all four areas for dt elapsed milliseconds at the scene
 // speed percentage: inc = Round(Speed * dt / 50 * percent / 100), with

@@ -110,9 +110,12 @@ void BM_Step(benchmark::State& state) {
   kv::bench::InterleavedRatio ratio(engine.Frame().ByteSize());
   for (auto _ : state) {
     clock.Advance(33);
-    const int64_t allocations = g_allocations.load();
-    state.SetIterationTime(ratio.Time([&] { engine.Step(); }));
-    allocationsInStep += g_allocations.load() - allocations;
+    // Counted around Step alone: the ratio's own records allocate as they grow.
+    state.SetIterationTime(ratio.Time([&] {
+      const int64_t allocations = g_allocations.load();
+      engine.Step();
+      allocationsInStep += g_allocations.load() - allocations;
+    }));
     benchmark::DoNotOptimize(engine.CurrentFrame().Bits());
   }
   const int64_t heapPeak = g_peak.load() - before;

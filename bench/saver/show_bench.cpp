@@ -34,8 +34,7 @@
 #include "scene/scene_writer.h"
 
 // Last: Xlib's macros clash with names above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "bench/common/process_probe.h"
 
 namespace kv {
 namespace {
@@ -170,19 +169,8 @@ BENCHMARK(BM_FadeStep)
     ->MinTime(2.0)
     ->ComputeStatistics("min", bench::Least);
 
-std::string SelfDir() {
-  char buffer[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  return n > 0 ? fs::path(std::string(buffer, static_cast<size_t>(n))).parent_path().string() : ".";
-}
-
-uint32_t RootPixel(Display* display, int x, int y) {
-  XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
-  if (image == nullptr) return 0;
-  const auto pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
-  XDestroyImage(image);
-  return pixel;
-}
+using bench::RootPixel;
+using bench::SelfDir;
 
 long PeakRssKb(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");

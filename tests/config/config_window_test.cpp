@@ -9,6 +9,7 @@
 #include "image/jpeg_codec.h"
 #include "scene/area_mask.h"
 #include "scene/scene_writer.h"
+#include "tests/base/recording_box.h"
 #include "tests/config/fake_designed_window.h"
 #include "tests/package/pack_fixture.h"
 
@@ -22,11 +23,7 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-class RecordingBox : public MessageBox {
- public:
-  void Show(const std::string& text) override { texts.push_back(text); }
-  std::vector<std::string> texts;
-};
+using testing::RecordingBox;
 
 struct ActionLine {
   std::string key;

@@ -5,6 +5,7 @@
 #include "base/ini_file.h"
 #include "base/message_box.h"
 #include "config/config_window.h"
+#include "tests/base/recording_box.h"
 #include "tests/config/fake_designed_window.h"
 #include "tests/package/pack_fixture.h"
 
@@ -16,11 +17,7 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-class RecordingBox : public MessageBox {
- public:
-  void Show(const std::string& text) override { texts.push_back(text); }
-  std::vector<std::string> texts;
-};
+using testing::RecordingBox;
 
 TEST(FillSettingsDialog, ValuesOutsideTheControlsRanges) {
   struct Case {

@@ -90,7 +90,7 @@ void WriteScene(const std::string& path) {
 
 }  // namespace
 
-ShowFixture::ShowFixture(Content content) {
+std::string ShowFixture::MakeFolders() {
   std::string pattern = (fs::temp_directory_path() / "kv-e2e-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
   dir_ = pattern;
@@ -99,6 +99,11 @@ ShowFixture::ShowFixture(Content content) {
   ::chmod(runtime_dir_.c_str(), 0700);
   const std::string project = dir_ + "/project";
   fs::create_directory(project);
+  return project;
+}
+
+ShowFixture::ShowFixture(Content content) {
+  const std::string project = MakeFolders();
   SaveBmp(Bitmap32(32, 24, 0xFF000000u | kPreviewColor), project + "/preview.bmp");
   if (content == Content::kConfiguration) {
     WriteScene(project + "/scene.kvp");
@@ -132,12 +137,7 @@ ShowFixture::ShowFixture(Content content) {
 
 ShowFixture::ShowFixture(const std::string& projectIni,
                          const std::vector<std::pair<std::string, std::string>>& media) {
-  std::string pattern = (fs::temp_directory_path() / "kv-e2e-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-  dir_ = pattern;
-  runtime_dir_ = dir_ + "/run";
-  fs::create_directory(runtime_dir_);
-  ::chmod(runtime_dir_.c_str(), 0700);
+  MakeFolders();
   // kvtool pack refuses the entries these payloads are made of (names that
   // escape the workspace, missing files), so the payload is appended to the
   // runtime here: the project file serves as both settings records.

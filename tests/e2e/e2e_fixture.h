@@ -61,6 +61,8 @@ class ShowFixture {
   long PeakKilobytes(pid_t pid) const;
 
  private:
+  // Makes the fixture's folder with its runtime folder; returns the project folder.
+  std::string MakeFolders();
   void Pack(const std::string& project);
 
   std::string dir_;

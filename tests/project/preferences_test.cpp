@@ -4,6 +4,7 @@
 
 #include "base/ini_file.h"
 #include "base/message_box.h"
+#include "tests/base/recording_box.h"
 #include "tests/package/pack_fixture.h"
 
 namespace kv {
@@ -13,11 +14,7 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-class RecordingBox : public MessageBox {
- public:
-  void Show(const std::string& text) override { texts.push_back(text); }
-  std::vector<std::string> texts;
-};
+using testing::RecordingBox;
 
 class PreferencesTest : public ::testing::Test {
  protected:

@@ -350,6 +350,11 @@ TEST(EngineModel, FramesMatchThePlainRulesOnRandomScenes) {
       engine.Step();
       m.Step(now);
       ASSERT_TRUE(Same(m.Current(), engine.CurrentFrame())) << "scene " << scene << " step " << step;
+      // The water frame under the weather, asked for now and then so that
+      // other steps leave it behind the layer.
+      if (step % 3 == 0) {
+        ASSERT_TRUE(Same(m.frame, engine.Frame())) << "scene " << scene << " frame at " << step;
+      }
       if (pick(0, 6) == 0) {
         engine.ResetFrame();
         m.Reset();

@@ -228,8 +228,7 @@ void ReferencePass(const TAreaMap& map, const std::array<TWaveParam, 4>& params,
 // Random scenes: solid bands and discs (whose rows take the plain-copy path),
 // ragged areas with holes and stray pixels (the masked copies), areas on the
 // top and bottom rows and large shifts (the clamps), jitter with few and with
-// many distinct values. The pass must equal the rule pixel for pixel, and the
-// copy must receive exactly what the frame receives.
+// many distinct values. The pass must equal the rule pixel for pixel.
 TEST(WaterPass, MatchesThePixelByPixelRuleOnRandomScenes) {
   std::mt19937 rng(2024);
   auto pick = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
@@ -277,12 +276,6 @@ TEST(WaterPass, MatchesThePixelByPixelRuleOnRandomScenes) {
       Bitmap32 expected(w, h, kUnwritten);
       ReferencePass(pass.map, pass.params, pass.phase, pass.jitter, pass.source, expected);
       ASSERT_EQ(pass.frame, expected) << "scene " << scene << " round " << round;
-
-      Bitmap32 frame(w, h, kUnwritten), copy(w, h, kUnwritten);
-      WaterPass(pass.map, {&pass.params[0], &pass.params[1], &pass.params[2], &pass.params[3]}, pass.phase,
-                pass.jitter, pass.source, frame, &copy);
-      ASSERT_EQ(frame, expected) << "scene " << scene << " round " << round;
-      ASSERT_EQ(copy, expected) << "scene " << scene << " round " << round;
     }
   }
 }
