@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -27,6 +28,16 @@ inline uint32_t RootPixel(Display* display, int x, int y) {
   const auto pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
   XDestroyImage(image);
   return pixel;
+}
+
+// Packs `project` into `scr` with the build tree's kvtool, on the build's
+// runtime or on $KV_BENCH_RUNTIME. False when packing failed.
+inline bool PackWithKvtool(const std::string& project, const std::string& scr) {
+  const char* runtime = std::getenv("KV_BENCH_RUNTIME");
+  const std::string command = SelfDir() + "/../../tools/kvtool/kvtool pack " + project + " -o " + scr +
+                              (runtime != nullptr ? std::string(" --runtime ") + runtime : std::string()) +
+                              " > /dev/null";
+  return std::system(command.c_str()) == 0;
 }
 
 }  // namespace kv::bench

@@ -34,7 +34,6 @@ constexpr int kSceneW = 800;
 constexpr int kSceneH = 600;
 
 using bench::RootPixel;
-using bench::SelfDir;
 
 // A scene of its own colours with fine detail (a JPEG of about half a
 // megabyte) and water in its lower third.
@@ -112,13 +111,9 @@ void BM_ConfigStartToFirstPaint(benchmark::State& state) {
     for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>((i * 2654435761u) >> 13);
     filler.write(block.data(), static_cast<std::streamsize>(block.size()));
   }
-  const char* runtime = std::getenv("KV_BENCH_RUNTIME");
   const std::string scr = dir + "/Bench.scr";
-  const std::string pack = SelfDir() + "/../../tools/kvtool/kvtool pack " + dir + "/project -o " + scr +
-                           (runtime != nullptr ? std::string(" --runtime ") + runtime : std::string()) +
-                           " > /dev/null";
   Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr || std::system(pack.c_str()) != 0) {
+  if (display == nullptr || !bench::PackWithKvtool(dir + "/project", scr)) {
     state.SkipWithError("needs an X display and a packed screensaver");
     if (display != nullptr) XCloseDisplay(display);
     fs::remove_all(dir);

@@ -170,7 +170,6 @@ BENCHMARK(BM_FadeStep)
     ->ComputeStatistics("min", bench::Least);
 
 using bench::RootPixel;
-using bench::SelfDir;
 
 long PeakRssKb(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -216,13 +215,9 @@ void BM_StartToFirstFrame(benchmark::State& state) {
            "600\r\n"
            "Transition=0\r\nDirectX=0\r\n[Advance]\r\nMusicFile=\r\n";
   }
-  const char* runtime = std::getenv("KV_BENCH_RUNTIME");
   const std::string scr = dir + "/Bench.scr";
-  const std::string pack = SelfDir() + "/../../tools/kvtool/kvtool pack " + dir + "/project -o " + scr +
-                           (runtime != nullptr ? std::string(" --runtime ") + runtime : std::string()) +
-                           " > /dev/null";
   Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr || std::system(pack.c_str()) != 0) {
+  if (display == nullptr || !bench::PackWithKvtool(dir + "/project", scr)) {
     state.SkipWithError("needs an X display and a packed screensaver");
     if (display != nullptr) XCloseDisplay(display);
     fs::remove_all(dir);
