@@ -8,8 +8,9 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "platform/config_window/config_termination.h"
 #include "platform/config_window/settings_window.h"
+#include "platform/modal_termination.h"
+#include "platform/termination_signals.h"
 #include "tests/config_window/qt_app.h"
 
 namespace kv {
@@ -43,14 +44,15 @@ TEST(QtConfigServices, QuestionTakesEnterAsYesAndEscapeAsNo) {
   EXPECT_FALSE(services.AskYesNo("Again?"));
 }
 
-TEST(ConfigTermination, SigtermEndsTheModalDialogs) {
+TEST(ConfigWindowTermination, SigtermEndsTheSettingsDialog) {
   testing::TestApplication();
-  const ConfigTermination termination;
+  const TerminationSignals termination;
+  const ModalTermination closer;
   SettingsDialogState state;
   state.durationText = "30";
   QTimer::singleShot(50, [] { ::raise(SIGTERM); });
   EXPECT_FALSE(RunSettingsWindow(state));
-  EXPECT_TRUE(ConfigTermination::Raised());
+  EXPECT_TRUE(TerminationSignals::Raised());
   // A dialog opened afterwards is ended too.
   EXPECT_FALSE(RunSettingsWindow(state));
 }
