@@ -3,6 +3,12 @@
 # Warnings as errors on our own code only.
 function(kv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # At -O3 GCC 12 reports overlaps and overflows inside std::string and
+  # std::vector growth that cannot happen (fixed in GCC 13); these two
+  # warnings are off there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow)
+  endif()
 endfunction()
 
 # kv_library(NAME SOURCES... [DEPS ...]): one static library per folder.
