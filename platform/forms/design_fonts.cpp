@@ -17,13 +17,13 @@ void RegisterDesignFonts() {
   }
 }
 
-QFont ToQFont(const FontSpec& spec) {
-  QFont font(QString::fromStdString(Cp1252ToUtf8(spec.name)));
-  font.setPixelSize(FontPixelSize(spec));
-  font.setBold(spec.bold);
-  font.setItalic(spec.italic);
-  font.setUnderline(spec.underline);
-  font.setStrikeOut(spec.strikeOut);
+QFont ToQFont(const FontSpec& design) {
+  QFont font(QString::fromStdString(Cp1252ToUtf8(design.name)));
+  font.setPixelSize(FontPixelSize(design));
+  font.setBold(design.bold);
+  font.setItalic(design.italic);
+  font.setUnderline(design.underline);
+  font.setStrikeOut(design.strikeOut);
   font.setStyleStrategy(QFont::PreferDefault);
   return font;
 }
