@@ -10,6 +10,7 @@
 #include "render/simd_level.h"
 #include "saver/effects/column_gather.h"
 #include "saver/effects/effect.h"
+#include "tests/render/noise_bitmap.h"
 
 namespace kv {
 namespace {
@@ -33,12 +34,7 @@ std::vector<uint32_t> Pixels(const Bitmap32& b) {
   return std::vector<uint32_t>(b.Bits(), b.Bits() + static_cast<size_t>(b.Width()) * b.Height());
 }
 
-Bitmap32 Noise(int32_t w, int32_t h, std::mt19937& rng) {
-  Bitmap32 b(w, h);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) b.SetPixel(x, y, static_cast<uint32_t>(rng()));
-  return b;
-}
+using testing::Noise;
 
 // Fade, Pixelate (blend and stretches), Dissolve, the random bars, a stretch
 // effect (Push and squeeze) and a speckle effect, on odd sizes and at the

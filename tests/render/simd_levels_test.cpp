@@ -11,6 +11,7 @@
 #include "render/simd_level.h"
 #include "render/smooth_resize.h"
 #include "scene/area_colors.h"
+#include "tests/render/noise_bitmap.h"
 
 namespace kv {
 namespace {
@@ -36,12 +37,7 @@ void ExpectSameOnEveryLevel(const std::function<Bitmap32()>& draw) {
   SetSimdLevel(active);
 }
 
-Bitmap32 Noise(int32_t w, int32_t h, std::mt19937& rng) {
-  Bitmap32 b(w, h);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) b.SetPixel(x, y, static_cast<uint32_t>(rng()));
-  return b;
-}
+using testing::Noise;
 
 TEST(SimdLevel, SetNeverExceedsTheSupportedLevel) {
   const SimdLevel active = ActiveSimdLevel();
