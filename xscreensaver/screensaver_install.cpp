@@ -376,7 +376,10 @@ InstallReport InstallScreensaver(const InstallRequest& request, const InstallEnv
     report.notes.push_back("On Wayland, xscreensaver cannot blank the screen; let an idle launcher start " +
                            ShellQuote(l.program.string()) + " /S (see docs/XSCREENSAVER.md).");
   }
-  if (!placing) {
+  if (!placing && Exists(l.placed_description) && old_record.placed_description != l.placed_description.string()) {
+    report.notes.push_back(l.placed_description.string() + " describes another screensaver and was left alone; " +
+                           "this one's description is " + l.description.string() + ".");
+  } else if (!placing) {
     report.notes.push_back("The settings dialog of xscreensaver reads descriptions from " + env.config_dir +
                            ", which only the administrator can write; to show this one there: sudo install -m 644 " +
                            ShellQuote(l.description.string()) + " " + ShellQuote(env.config_dir + "/"));
