@@ -43,6 +43,11 @@ std::string Replaced(std::string_view prefs, std::string_view key, const std::st
          Join(file.lines, resource->end_line, file.lines.size());
 }
 
+// The text without the lines of `key`'s last resource.
+std::string Without(std::string_view prefs, std::string_view key) {
+  return FindResource(Read(prefs), key) ? Replaced(prefs, key, "") : std::string(prefs);
+}
+
 std::string ValueLine(std::string_view key, std::string_view value) {
   return std::string(key) + ":" + (key.size() < 7 ? "\t\t" : "\t") + EscapeResourceText(value) + "\n";
 }
@@ -76,7 +81,7 @@ std::optional<long> Number(const std::optional<std::string>& text) {
 AddedProgram AddProgram(std::string_view prefs, std::string_view label, std::string_view command, bool select) {
   const ResourceFile file = Read(prefs);
   AddedProgram added;
-  added.previous = {ValueOf(file, kMode), ValueOf(file, kSelected)};
+  added.previous = {ValueOf(file, kMode), ValueOf(file, kSelected), FindResource(file, kPrograms) != nullptr};
   std::vector<ProgramEntry> kept;
   for (auto& entry : Entries(file)) {
     if (!RunsCommand(entry, command)) kept.push_back(std::move(entry));
@@ -108,6 +113,7 @@ RemovedProgram RemoveProgram(std::string_view prefs, std::string_view command, c
   result.text = std::string(prefs);
   if (removed_at.empty()) return result;
   result.text = WithEntries(prefs, kept);
+  if (kept.empty() && !previous.programs) result.text = Without(result.text, kPrograms);
 
   const auto mode = ValueOf(file, kMode);
   const auto selected = Number(ValueOf(file, kSelected));
@@ -118,10 +124,7 @@ RemovedProgram RemoveProgram(std::string_view prefs, std::string_view command, c
         result.text = Replaced(result.text, key, ValueLine(key, *value));
         return;
       }
-      const ResourceFile now = Read(result.text);
-      if (const Resource* resource = FindResource(now, key)) {
-        result.text = Join(now.lines, 0, resource->first_line) + Join(now.lines, resource->end_line, now.lines.size());
-      }
+      result.text = Without(result.text, key);
     };
     restore(kMode, previous.mode);
     restore(kSelected, previous.selected);
@@ -130,9 +133,7 @@ RemovedProgram RemoveProgram(std::string_view prefs, std::string_view command, c
     for (const size_t at : removed_at) before += static_cast<long>(at) < *selected ? 1 : 0;
     result.text = Replaced(result.text, kSelected, ValueLine(kSelected, std::to_string(*selected - before)));
   }
-  const ResourceFile after = Read(result.text);
-  const Resource* programs = FindResource(after, kPrograms);
-  result.resources = after.resources.size() > (programs && programs->value.empty() ? 1u : 0u);
+  result.resources = !Read(result.text).resources.empty();
   return result;
 }
 

@@ -16,6 +16,7 @@ namespace kv::xss {
 struct Selection {
   std::optional<std::string> mode;
   std::optional<std::string> selected;
+  bool programs = true;  // whether the file had a programs list
 };
 
 struct AddedProgram {
@@ -36,7 +37,8 @@ struct RemovedProgram {
 
 // Takes out the entries that run `command`. While the file still selects the
 // first of them with "mode: one", the selection goes back to `previous`; a
-// "selected" behind them moves with its entry.
+// "selected" behind them moves with its entry. A list that install added
+// goes again when nothing else is in it.
 RemovedProgram RemoveProgram(std::string_view prefs, std::string_view command, const Selection& previous);
 
 // The entries of the programs list that run `command`.

@@ -41,6 +41,7 @@ constexpr const char* kRecordRegistered = "registered";
 constexpr const char* kRecordCreatedPreferences = "createdPreferences";
 constexpr const char* kRecordPreviousMode = "previousMode";
 constexpr const char* kRecordPreviousSelected = "previousSelected";
+constexpr const char* kRecordPreviousPrograms = "previousPrograms";
 constexpr const char* kRecordPlacedDescription = "placedDescription";
 
 struct Layout {
@@ -137,6 +138,7 @@ std::string RenderRecord(const Record& r) {
   out += RecordLine(kRecordCreatedPreferences, r.created_preferences ? "1" : "0");
   if (r.previous.mode) out += RecordLine(kRecordPreviousMode, *r.previous.mode);
   if (r.previous.selected) out += RecordLine(kRecordPreviousSelected, *r.previous.selected);
+  out += RecordLine(kRecordPreviousPrograms, r.previous.programs ? "1" : "0");
   if (!r.placed_description.empty()) out += RecordLine(kRecordPlacedDescription, r.placed_description);
   return out;
 }
@@ -151,7 +153,8 @@ Record ParseRecord(const std::string& text) {
   r.command = value(kRecordCommand).value_or("");
   r.registered = value(kRecordRegistered).value_or("0") == "1";
   r.created_preferences = value(kRecordCreatedPreferences).value_or("0") == "1";
-  r.previous = {value(kRecordPreviousMode), value(kRecordPreviousSelected)};
+  r.previous = {value(kRecordPreviousMode), value(kRecordPreviousSelected),
+                value(kRecordPreviousPrograms).value_or("1") == "1"};
   r.placed_description = value(kRecordPlacedDescription).value_or("");
   return r;
 }

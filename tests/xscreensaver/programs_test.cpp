@@ -165,6 +165,11 @@ TEST(Programs, RemovingTakesOnlyOursAndGivesTheSelectionBack) {
   EXPECT_EQ(Value(kept.text, "selected"), "1");
 
   EXPECT_EQ(RemoveProgram(before, command, {}).removed, 0u);
+  // A file without a programs list (xscreensaver's own list then) is given
+  // back as it was.
+  const std::string own = "timeout:\t0:30:00\nselected: 4\nlock: False\n";
+  const AddedProgram first = AddProgram(own, "Demo", command, true);
+  EXPECT_EQ(RemoveProgram(first.text, command, first.previous).text, own);
   EXPECT_THROW(AddProgram(std::string("programs: a\n\0", 13), "Demo", command, true), Error);
 }
 
