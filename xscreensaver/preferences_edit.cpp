@@ -52,6 +52,12 @@ std::string ValueLine(std::string_view key, std::string_view value) {
   return std::string(key) + ":" + (key.size() < 7 ? "\t\t" : "\t") + EscapeResourceText(value) + "\n";
 }
 
+std::optional<std::string> LinesOf(const ResourceFile& file, std::string_view key) {
+  const Resource* resource = FindResource(file, key);
+  if (!resource) return std::nullopt;
+  return Join(file.lines, resource->first_line, resource->end_line);
+}
+
 std::optional<std::string> ValueOf(const ResourceFile& file, std::string_view key) {
   const Resource* resource = FindResource(file, key);
   if (!resource) return std::nullopt;
@@ -81,7 +87,7 @@ std::optional<long> Number(const std::optional<std::string>& text) {
 AddedProgram AddProgram(std::string_view prefs, std::string_view label, std::string_view command, bool select) {
   const ResourceFile file = Read(prefs);
   AddedProgram added;
-  added.previous = {ValueOf(file, kMode), ValueOf(file, kSelected), FindResource(file, kPrograms) != nullptr};
+  added.previous = {LinesOf(file, kMode), LinesOf(file, kSelected), FindResource(file, kPrograms) != nullptr};
   std::vector<ProgramEntry> kept;
   for (auto& entry : Entries(file)) {
     if (!RunsCommand(entry, command)) kept.push_back(std::move(entry));
@@ -119,9 +125,9 @@ RemovedProgram RemoveProgram(std::string_view prefs, std::string_view command, c
   const auto selected = Number(ValueOf(file, kSelected));
   if (selected && *selected == static_cast<long>(removed_at.front()) && mode && SameText(*mode, "one")) {
     // Still ours: the selection goes back.
-    auto restore = [&](const char* key, const std::optional<std::string>& value) {
-      if (value) {
-        result.text = Replaced(result.text, key, ValueLine(key, *value));
+    auto restore = [&](const char* key, const std::optional<std::string>& lines) {
+      if (lines) {
+        result.text = Replaced(result.text, key, *lines);
         return;
       }
       result.text = Without(result.text, key);

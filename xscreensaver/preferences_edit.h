@@ -11,8 +11,8 @@ namespace kv::xss {
 // settings dialog writes it. Each edit throws kv::Error when the text holds a
 // NUL byte (xscreensaver would read it differently from this model).
 
-// The selection before an install: the values of "mode" and "selected", no
-// value for a resource the file did not have.
+// The selection before an install: the lines (with their line breaks) that
+// set "mode" and "selected", no value for a resource the file did not have.
 struct Selection {
   std::optional<std::string> mode;
   std::optional<std::string> selected;

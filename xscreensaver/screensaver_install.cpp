@@ -119,8 +119,9 @@ std::string Description(const std::string& name, const std::string& label, const
          "</screensaver>\n";
 }
 
+// Values are bracketed: the reader strips blanks and line breaks at the ends.
 std::string RecordLine(const char* key, const std::string& value) {
-  return std::string(key) + ":\t" + EscapeResourceText(value) + "\n";
+  return std::string(key) + ":\t[" + EscapeResourceText(value) + "]\n";
 }
 
 struct Record {
@@ -147,7 +148,8 @@ Record ParseRecord(const std::string& text) {
   const ResourceFile file = ReadResourceFile(text);
   auto value = [&](const char* key) -> std::optional<std::string> {
     const Resource* r = FindResource(file, key);
-    return r ? std::optional<std::string>(r->value) : std::nullopt;
+    if (!r || r->value.size() < 2) return std::nullopt;
+    return r->value.substr(1, r->value.size() - 2);
   };
   Record r;
   r.command = value(kRecordCommand).value_or("");

@@ -142,8 +142,8 @@ TEST(Programs, RemovingTakesOnlyOursAndGivesTheSelectionBack) {
   const std::string command = HackCommand("/d/demo.scr");
   const std::string before = "# mine\nmode:\t\trandom\nselected:\t1\nprograms: a \\n b \\n c\nlock: True\n";
   const AddedProgram added = AddProgram(before, "Demo", command, true);
-  EXPECT_EQ(added.previous.mode, "random");
-  EXPECT_EQ(added.previous.selected, "1");
+  EXPECT_EQ(added.previous.mode, "mode:\t\trandom\n");
+  EXPECT_EQ(added.previous.selected, "selected:\t1\n");
   EXPECT_TRUE(added.text.starts_with("# mine\nmode:\t\tone\nselected:\t3\nprograms:")) << added.text;
   EXPECT_TRUE(added.text.ends_with("lock: True\n")) << added.text;
 
@@ -160,7 +160,7 @@ TEST(Programs, RemovingTakesOnlyOursAndGivesTheSelectionBack) {
   const std::string ours_first = AddProgram("programs: a\n", "Demo", command, false).text + "";
   std::string moved = AddProgram(ours_first, "Other", HackCommand("/d/other.scr"), true).text;
   // ours is entry 1 of a, ours, other; "other" (2) is selected.
-  const RemovedProgram kept = RemoveProgram(moved, command, {std::string("random"), std::nullopt});
+  const RemovedProgram kept = RemoveProgram(moved, command, {std::string("mode: random\n"), std::nullopt});
   EXPECT_EQ(Value(kept.text, "mode"), "one");
   EXPECT_EQ(Value(kept.text, "selected"), "1");
 
