@@ -21,7 +21,9 @@
 #include "scene/project.h"
 #include "tools/kvtool/command_options.h"
 #include "tools/kvtool/command_registry.h"
+#include "tools/kvtool/demo_form.h"
 #include "tools/kvtool/json_writer.h"
+#include "tools/kvtool/pack_form_check.h"
 
 namespace kv::tool {
 namespace {
@@ -136,6 +138,14 @@ std::vector<std::string> SplitMusic(const std::string& text) {
 
 void Warn(const std::string& text) { WriteToStderr("kvtool pack: warning: " + text); }
 
+// The generated configuration window for the project's names and pictures.
+std::string StockFormFile(const IniFile& project) {
+  return DesignedFormFile(StockWindowDesign(project.ReadString("General", "ProductName", ""),
+                                            project.ReadString("General", "Publisher", ""),
+                                            project.ReadString("General", "Website", ""),
+                                            static_cast<int32_t>(project.ReadSection("FileList").size())));
+}
+
 // Refuses file-list entries that the show cannot play or that are missing;
 // warns about other references that are missing and about media that
 // nothing refers to.
@@ -248,6 +258,7 @@ void CopyFile(const std::string& path, uint64_t size, std::vector<char>& buffer,
 
 struct PackOptions {
   std::string dir, out, runtime;
+  bool stock_window = false;
 };
 
 PackOptions ParseOptions(const std::vector<std::string>& args) {
@@ -259,6 +270,8 @@ PackOptions ParseOptions(const std::vector<std::string>& args) {
       options.out = c.Value();
     } else if (a == "--runtime") {
       options.runtime = c.Value();
+    } else if (a == "--stock-window") {
+      options.stock_window = true;
     } else if (c.IsOption()) {
       throw UsageError{"unknown option " + a};
     } else if (options.dir.empty()) {
@@ -284,7 +297,17 @@ int RunPack(const std::vector<std::string>& args) {
   if (!project.Exists()) throw Error("kvtool pack: " + (root / "project.ini").string() + " not found");
 
   const fs::path form_path = root / kFormFileName;
-  const std::string form = fs::is_regular_file(form_path) ? ReadFileBytes(form_path.string()) : "0\r\n";
+  std::string form = "0\r\n";
+  if (options.stock_window) {
+    if (fs::is_regular_file(form_path)) Warn(form_path.string() + " is left out: --stock-window replaces it");
+    form = StockFormFile(project);
+  } else if (fs::is_regular_file(form_path)) {
+    CheckFormFile(form_path.string());
+    form = ReadFileBytes(form_path.string());
+  } else {
+    Warn(std::string("there is no ") + kFormFileName +
+         ": the screensaver will have no configuration window (--stock-window adds a generated one)");
+  }
   const std::vector<std::string> media_names = MediaFiles(root, out);
   CheckReferences(project, root, media_names);
 
@@ -349,7 +372,7 @@ int RunPack(const std::vector<std::string>& args) {
 
 }  // namespace
 
-KV_TOOL_COMMAND("pack", "pack PROJECT_DIR -o OUT.scr [--runtime PATH]",
+KV_TOOL_COMMAND("pack", "pack PROJECT_DIR -o OUT.scr [--runtime PATH] [--stock-window]",
                 "pack a project folder into a screensaver", RunPack);
 
 }  // namespace kv::tool
