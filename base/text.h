@@ -36,7 +36,8 @@ std::optional<int32_t> ParseInt32(std::string_view text);
 // counts and typed numbers (" 5" is 5; "5 " is not a number).
 std::optional<int32_t> ParseInt32AfterBlanks(std::string_view text);
 
-// Reads a whole (small) text file; no value when it cannot be opened.
+// Reads a whole (small) text file; no value when it cannot be opened or is
+// not a regular file (a FIFO is refused without waiting).
 std::optional<std::string> ReadSmallFile(const std::string& path);
 
 }  // namespace kv
