@@ -15,6 +15,9 @@ namespace fs = std::filesystem;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// A form definition file with one small configuration window.
+constexpr const char* kSmallForm = "1\r\n3\r\nobject MainWindow: TForm\r\n  Caption = 'x'\r\nend\r\n1\r\n0\r\n0\r\n";
+
 class PackTest : public ::testing::Test {
  protected:
   void SetUp() override { fs::create_directory(project_); }
@@ -94,8 +97,9 @@ TEST_F(PackTest, WarnsOnlyAboutFilesNothingUses) {
             0);
   Write("project.ini",
         "[FileList]\nsea.kvp=1\n[Advance]\nMusicFile=one.ogg; two.ogg\nPreviewFile=pics\\prev.jpg\n");
-  for (const char* name : {"waves.WAV", "one.ogg", "two.ogg", "prev.jpg", "KVGUI.wui", "stray.txt", "old.jpg"})
+  for (const char* name : {"waves.WAV", "one.ogg", "two.ogg", "prev.jpg", "stray.txt", "old.jpg"})
     Write(name, "x");
+  Write("KVGUI.wui", kSmallForm);
   const ToolRun run = Pack(dir_ / "Out.scr");
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_TRUE(Has(run.err, "warning: nothing uses 'stray.txt'")) << run.err;
@@ -105,6 +109,46 @@ TEST_F(PackTest, WarnsOnlyAboutFilesNothingUses) {
   // Unused files are warned about, not dropped.
   const auto media = Media(dir_ / "Out.scr");
   EXPECT_NE(std::find(media.begin(), media.end(), "stray.txt"), media.end());
+}
+
+// A form file the screensaver could not read is refused with the line of the
+// fault in the file; without one, pack warns and names --stock-window.
+TEST_F(PackTest, RefusesADamagedFormFileNamingItsLine) {
+  Write("project.ini", "[FileList]\nA.JPG=1\n");
+  Write("A.JPG", "x");
+  const struct {
+    const char* name;
+    std::string form;
+    const char* error;
+  } cases[] = {
+      {"count", "one\r\n", "KVGUI.wui is damaged: Invalid form count \"one\" at line 1"},
+      {"cut short", "1\r\n9\r\nobject MainWindow: TForm\r\nend\r\n", "KVGUI.wui is damaged: "},
+      {"unknown class after dropped lines",
+       "1\r\n7\r\nobject MainWindow: TForm\r\n  OnClick = X\r\n  Visible = True\r\n"
+       "  object B: TWhatever\r\n  end\r\n  Caption = 'x'\r\nend\r\n1\r\n0\r\n0\r\n",
+       "KVGUI.wui is damaged: form \"MainWindow\": "},
+      {"no main window", "1\r\n2\r\nobject About: TForm\r\nend\r\n1\r\n0\r\n0\r\n",
+       "KVGUI.wui has no form named \"MainWindow\""},
+  };
+  for (const auto& c : cases) {
+    Write("KVGUI.wui", c.form);
+    const ToolRun run = Pack(dir_ / "Out.scr");
+    EXPECT_EQ(run.code, 1) << c.name;
+    EXPECT_TRUE(Has(run.err, std::string("kvtool pack: ") + c.error)) << c.name << "\n" << run.err;
+    EXPECT_FALSE(Exists(dir_ / "Out.scr")) << c.name;
+  }
+  {
+    Write("KVGUI.wui", cases[2].form);
+    const ToolRun run = Pack(dir_ / "Out.scr");
+    EXPECT_TRUE(Has(run.err, "TWhatever")) << run.err;
+    EXPECT_TRUE(Has(run.err, "at line 6\n")) << run.err;
+  }
+  fs::remove(project_ + "/KVGUI.wui");
+  const ToolRun run = Pack(dir_ / "Out.scr");
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(Has(run.err, "warning: there is no KVGUI.wui: the screensaver will have no configuration window "
+                           "(--stock-window adds a generated one)"))
+      << run.err;
 }
 
 // A link to a private file outside the folder is not packed unless the

@@ -16,7 +16,9 @@
 #include "package/runtime_image.h"
 #include "tools/kvtool/command_options.h"
 #include "tools/kvtool/command_registry.h"
+#include "tools/kvtool/demo_form.h"
 #include "tools/kvtool/json_writer.h"
+#include "tools/kvtool/pack_form_check.h"
 #include "tools/kvtool/pack_project.h"
 
 namespace kv::tool {
@@ -117,8 +119,17 @@ void CopyFile(const std::string& path, uint64_t size, bool follow_link, std::vec
   }
 }
 
+// The generated configuration window for the project's names and pictures.
+std::string StockFormFile(const IniFile& project) {
+  return DesignedFormFile(StockWindowDesign(project.ReadString("General", "ProductName", ""),
+                                            project.ReadString("General", "Publisher", ""),
+                                            project.ReadString("General", "Website", ""),
+                                            static_cast<int32_t>(project.ReadSection("FileList").size())));
+}
+
 struct PackOptions {
   std::string dir, out, runtime;
+  bool stock_window = false;
 };
 
 PackOptions ParseOptions(const std::vector<std::string>& args) {
@@ -130,6 +141,8 @@ PackOptions ParseOptions(const std::vector<std::string>& args) {
       options.out = c.Value();
     } else if (a == "--runtime") {
       options.runtime = c.Value();
+    } else if (a == "--stock-window") {
+      options.stock_window = true;
     } else if (c.IsOption()) {
       throw UsageError{"unknown option " + a};
     } else if (options.dir.empty()) {
@@ -154,7 +167,17 @@ int RunPack(const std::vector<std::string>& args) {
   const IniFile project = ReadProjectIni(root);
 
   const fs::path form_path = root / kFormFileName;
-  const std::string form = fs::is_regular_file(form_path) ? ReadFileBytes(form_path.string()) : "0\r\n";
+  std::string form = "0\r\n";
+  if (options.stock_window) {
+    if (fs::exists(form_path)) Warn(form_path.string() + " is left out: --stock-window replaces it");
+    form = StockFormFile(project);
+  } else if (fs::is_regular_file(form_path)) {
+    form = ReadFileBytes(form_path.string());
+    CheckFormFile(form_path.string());
+  } else {
+    Warn(std::string("there is no ") + kFormFileName +
+         ": the screensaver will have no configuration window (--stock-window adds a generated one)");
+  }
   const std::vector<PackMedia> media_files = SelectMedia(project, root, out);
 
   std::string media_list;
@@ -218,7 +241,7 @@ int RunPack(const std::vector<std::string>& args) {
 
 }  // namespace
 
-KV_TOOL_COMMAND("pack", "pack PROJECT_DIR -o OUT.scr [--runtime PATH]",
+KV_TOOL_COMMAND("pack", "pack PROJECT_DIR -o OUT.scr [--runtime PATH] [--stock-window]",
                 "pack a project folder into a screensaver", RunPack);
 
 }  // namespace kv::tool
