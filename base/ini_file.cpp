@@ -1,12 +1,8 @@
 #include "base/ini_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-
+#include "base/error.h"
 #include "base/text.h"
+#include "base/user_file.h"
 
 namespace kv {
 namespace {
@@ -34,19 +30,6 @@ std::string ValueOf(std::string_view line) {
   if (v.size() >= 2 && ((v.front() == '"' && v.back() == '"') || (v.front() == '\'' && v.back() == '\'')))
     v = v.substr(1, v.size() - 2);
   return std::string(v);
-}
-
-bool WriteAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -175,13 +158,9 @@ std::string IniFile::Text() const {
 
 bool IniFile::Save() const {
   if (path_.empty()) return false;
-  const std::string temp = path_ + ".tmp~";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, Text()) && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || std::rename(temp.c_str(), path_.c_str()) != 0) {
-    std::remove(temp.c_str());
+  try {
+    WriteUserFileAtomic(path_, Text(), 0644);
+  } catch (const Error&) {
     return false;
   }
   return true;

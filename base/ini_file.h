@@ -41,8 +41,8 @@ class IniFile {
 
   std::string Text() const;
 
-  // Replaces the file at Path() atomically (written beside it, then renamed).
-  // Returns false, leaving the old file untouched, when that fails.
+  // Replaces the file at Path() atomically (WriteUserFileAtomic). Returns
+  // false, leaving the old file untouched, when that fails.
   bool Save() const;
 
  private:

@@ -1,9 +1,9 @@
 #include "base/text.h"
 
 #include <cstdint>
-#include <fstream>
 #include <limits>
-#include <sstream>
+
+#include "base/regular_file.h"
 
 namespace kv {
 namespace {
@@ -158,11 +158,10 @@ std::optional<int32_t> ParseInt32(std::string_view text) {
 }
 
 std::optional<std::string> ReadSmallFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
+  RegularFile file(path);
+  std::vector<uint8_t> bytes;
+  if (!file.IsOpen() || !file.ReadAll(bytes)) return std::nullopt;
+  return std::string(bytes.begin(), bytes.end());
 }
 
 }  // namespace kv

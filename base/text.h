@@ -32,7 +32,8 @@ std::string_view Trim(std::string_view text);
 // the text is not one.
 std::optional<int32_t> ParseInt32(std::string_view text);
 
-// Reads a whole (small) text file; no value when it cannot be opened.
+// Reads a whole (small) text file; no value when it cannot be opened or is
+// not a regular file (a FIFO is refused without waiting).
 std::optional<std::string> ReadSmallFile(const std::string& path);
 
 }  // namespace kv

@@ -4,12 +4,10 @@
 #include <filesystem>
 
 #include "base/error.h"
-#include "base/ini_file.h"
 #include "base/message_box.h"
 #include "base/text.h"
 #include "config/controls/window_frame_rules.h"
 #include "config/form_object.h"
-#include "image/bmp_codec.h"
 #include "image/picture_loader.h"
 #include "package/case_lookup.h"
 #include "package/long_path.h"
@@ -86,7 +84,7 @@ void TfmKVConfigWindow::FormShow() {
   currentIndex_ = 0;
   // "Index" holds the author's position of the picture; find it in this
   // window's order. Without one the window's first picture is selected.
-  if (apply && IniFile::Load(PreferencesPath(start.program)).Value("Setting", "Index"))
+  if (SelectedIndexStored(start))
     currentIndex_ = std::max(0, WindowPositionOf(indexMap_, ReadSelectedIndex(start)));
   const std::vector<std::string> unchecked =
       apply ? ReadUncheckedPictures(start) : std::vector<std::string>{};
@@ -225,7 +223,7 @@ void TfmKVConfigWindow::SetSelectedAsWallpaper() {
     const std::string target = LongPath(session_.start.program) + ".bmp";
     DesktopWallpaper* desktop = session_.services.Desktop();
     if (!desktop) {
-      SaveBmp(picture, target);
+      SaveWallpaperBitmap(picture, target);
       return;
     }
     const WallpaperResult result = SetAsWallpaper(picture, target, *desktop);

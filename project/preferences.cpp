@@ -1,11 +1,14 @@
 #include "project/preferences.h"
 
 #include <cstdlib>
+#include <set>
 
+#include "base/error.h"
 #include "base/ini_file.h"
 #include "base/message_box.h"
 #include "base/speed_scale.h"
 #include "base/text.h"
+#include "base/user_file.h"
 #include "package/long_path.h"
 
 namespace kv {
@@ -13,6 +16,10 @@ namespace {
 
 constexpr const char* kSetting = "Setting";
 constexpr const char* kFiles = "Files";
+// Far more than nine values and a list of unchecked pictures ever take.
+constexpr size_t kMaxPreferencesBytes = 1 << 20;
+// A new file's mode before the umask: it holds only what the user chose.
+constexpr mode_t kNewFileMode = 0644;
 
 bool ValidSpeedIndex(int32_t index) { return index >= 0 && index < static_cast<int32_t>(SpeedScale.size()); }
 
@@ -25,9 +32,51 @@ int32_t NearestSpeedIndex(int32_t percent) {
   return best;
 }
 
-bool Save(const IniFile& ini) {
-  if (ini.Save()) return true;
-  Messages().Show("Unable to write to " + ini.Path());
+// The preferences file as read: an empty ini (Exists() false) when there is
+// none, or when it could not be read (`problem` then says why).
+struct PreferencesFile {
+  IniFile ini;
+  std::string problem;
+};
+
+PreferencesFile Load(const std::string& path) {
+  PreferencesFile file;
+  try {
+    if (const std::optional<std::string> text = ReadUserFile(path, kMaxPreferencesBytes))
+      file.ini = IniFile::FromText(*text);
+  } catch (const Error& e) {
+    file.problem = e.what();
+  }
+  return file;
+}
+
+// The configuration window reads the file several times; what is wrong with
+// it is shown once.
+IniFile LoadForTheWindow(const std::string& path) {
+  PreferencesFile file = Load(path);
+  static std::set<std::string> shown;
+  if (!file.problem.empty() && shown.insert(file.problem).second)
+    Messages().ShowError(file.problem + "\r\nThe saved settings are not used.");
+  return std::move(file.ini);
+}
+
+// Reads the file, lets `edit` change it and writes it back. A file that could
+// not be read is never replaced. "Unable to write to <path>" and the reason
+// are shown when it fails.
+template <typename Edit>
+bool Update(const std::string& path, Edit edit) {
+  PreferencesFile file = Load(path);
+  std::string problem = file.problem;
+  if (problem.empty()) {
+    edit(file.ini);
+    try {
+      WriteUserFileAtomic(path, file.ini.Text(), kNewFileMode);
+      return true;
+    } catch (const Error& e) {
+      problem = e.what();
+    }
+  }
+  Messages().Show("Unable to write to " + path + "\r\n" + problem);
   return false;
 }
 
@@ -73,7 +122,7 @@ ReadPreferencesResult ReadPreferences(const TKVCProject& project, const ProgramS
 
   result.apply = PreferencesApply(start.program, start.first_argument);
   if (!result.apply) return result;
-  const IniFile ini = IniFile::Load(PreferencesPath(start.program));
+  const IniFile ini = LoadForTheWindow(PreferencesPath(start.program));
   if (!ini.Exists()) return result;
   v.ImageSize = ini.ReadInteger(kSetting, "ImageSize", v.ImageSize);
   v.ImageMode = ini.ReadInteger(kSetting, "ImageMode", v.ImageMode);
@@ -103,52 +152,57 @@ void CopyPreferencesToProject(const UserPreferences& values, TKVCProject& projec
 bool WritePreferences(const UserPreferences& values, const ProgramStart& start) {
   const std::string path = ApplyingPath(start);
   if (path.empty()) return true;
-  IniFile ini = IniFile::Load(path);
-  ini.WriteInteger(kSetting, "ImageSize", values.ImageSize);
-  ini.WriteInteger(kSetting, "ImageMode", values.ImageMode);
-  ini.WriteInteger(kSetting, "Speed", values.Speed);
-  ini.WriteBool(kSetting, "Sound", values.Sound);
-  ini.WriteBool(kSetting, "Music", values.Music);
-  ini.WriteBool(kSetting, "Transition", values.Transition);
-  ini.WriteInteger(kSetting, "Duration", values.Duration);
-  ini.WriteBool(kSetting, "DirectX", values.DirectX);
-  ini.WriteInteger(kSetting, "DirectXQuality", values.DirectXQuality);
-  return Save(ini);
+  return Update(path, [&](IniFile& ini) {
+    ini.WriteInteger(kSetting, "ImageSize", values.ImageSize);
+    ini.WriteInteger(kSetting, "ImageMode", values.ImageMode);
+    ini.WriteInteger(kSetting, "Speed", values.Speed);
+    ini.WriteBool(kSetting, "Sound", values.Sound);
+    ini.WriteBool(kSetting, "Music", values.Music);
+    ini.WriteBool(kSetting, "Transition", values.Transition);
+    ini.WriteInteger(kSetting, "Duration", values.Duration);
+    ini.WriteBool(kSetting, "DirectX", values.DirectX);
+    ini.WriteInteger(kSetting, "DirectXQuality", values.DirectXQuality);
+  });
 }
 
 int32_t ReadSelectedIndex(const ProgramStart& start) {
   const std::string path = ApplyingPath(start);
   if (path.empty()) return 0;
-  return IniFile::Load(path).ReadInteger(kSetting, "Index", 0);
+  return LoadForTheWindow(path).ReadInteger(kSetting, "Index", 0);
+}
+
+bool SelectedIndexStored(const ProgramStart& start) {
+  const std::string path = ApplyingPath(start);
+  return !path.empty() && LoadForTheWindow(path).Value(kSetting, "Index").has_value();
 }
 
 bool WriteSelectedIndex(int32_t index, const ProgramStart& start) {
   const std::string path = ApplyingPath(start);
   if (path.empty()) return true;
-  IniFile ini = IniFile::Load(path);
-  ini.WriteInteger(kSetting, "Index", index);
-  return Save(ini);
+  return Update(path, [&](IniFile& ini) { ini.WriteInteger(kSetting, "Index", index); });
 }
 
 std::vector<std::string> ReadUncheckedPictures(const ProgramStart& start) {
   const std::string path = ApplyingPath(start);
   if (path.empty()) return {};
-  return IniFile::Load(path).ReadSection(kFiles);
+  return LoadForTheWindow(path).ReadSection(kFiles);
 }
 
 bool WriteUncheckedPictures(const std::vector<int32_t>& positions, const ProgramStart& start) {
   const std::string path = ApplyingPath(start);
   if (path.empty()) return true;
-  IniFile ini = IniFile::Load(path);
-  ini.EraseSection(kFiles);
-  for (const int32_t position : positions) ini.WriteString(kFiles, std::to_string(position), "");
-  return Save(ini);
+  return Update(path, [&](IniFile& ini) {
+    ini.EraseSection(kFiles);
+    for (const int32_t position : positions) ini.WriteString(kFiles, std::to_string(position), "");
+  });
 }
 
 void ApplyPreferencesToProject(TKVCProject& project, const std::string& program) {
   const std::string path = PreferencesPath(program);
   if (path.empty()) return;
-  const IniFile ini = IniFile::Load(path);
+  const PreferencesFile file = Load(path);
+  if (!file.problem.empty()) WriteToStderr(file.problem + " The saved settings are not used.");
+  const IniFile& ini = file.ini;
   if (!ini.Exists()) return;
   TKVCSetting& s = project.Setting;
   const int32_t image_size = ini.ReadInteger(kSetting, "ImageSize", -1);

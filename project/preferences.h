@@ -52,11 +52,20 @@ ReadPreferencesResult ReadPreferences(const TKVCProject& project, const ProgramS
 // but DirectX and DirectXQuality).
 void CopyPreferencesToProject(const UserPreferences& values, TKVCProject& project);
 
+// The file is read and written as a user file (base/user_file.h): a link is
+// followed only when it is the user's own (and written through to its
+// target), FIFOs and devices are refused without waiting, the size is
+// bounded. A file that cannot be read counts as missing for the readers (the
+// configuration window shows the reason once, the show writes it to stderr)
+// and is never replaced by the writes.
+//
 // The writes do nothing (and succeed) unless the preferences apply. A failed
-// write shows "Unable to write to <path>" and returns false; the file is then
-// left as it was.
+// write shows "Unable to write to <path>" and the reason on a second line,
+// and returns false; the file is then left as it was.
 bool WritePreferences(const UserPreferences& values, const ProgramStart& start);
 int32_t ReadSelectedIndex(const ProgramStart& start);
+// Whether the preferences apply and the file holds "Index".
+bool SelectedIndexStored(const ProgramStart& start);
 bool WriteSelectedIndex(int32_t index, const ProgramStart& start);
 // Key names of section "Files" in file order.
 std::vector<std::string> ReadUncheckedPictures(const ProgramStart& start);

@@ -1,6 +1,10 @@
 #include "config/config_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include "base/ini_file.h"
 #include "base/message_box.h"
@@ -389,9 +393,11 @@ TEST_F(ConfigWindowTest, AFailedWriteStillClosesAndIsShown) {
     closed = w.closed;
   });
   EXPECT_TRUE(closed);
-  // "Index" and "Files" are both attempted, each failure shown.
-  ASSERT_EQ(box_.texts.size(), 2u);
-  for (const std::string& text : box_.texts) EXPECT_EQ(text.rfind("Unable to write to ", 0), 0u) << text;
+  // The file that cannot be read is named once when the window opens; "Index"
+  // and "Files" are both attempted, each failure shown.
+  ASSERT_EQ(box_.texts.size(), 3u);
+  EXPECT_NE(box_.texts[0].find("Sea.ini is a folder, not a regular file."), std::string::npos) << box_.texts[0];
+  for (size_t i = 1; i < 3; ++i) EXPECT_EQ(box_.texts[i].rfind("Unable to write to ", 0), 0u) << box_.texts[i];
 }
 
 class WallpaperTest : public ConfigWindowTest {
@@ -464,6 +470,33 @@ TEST_F(WallpaperTest, FailuresAreShown) {
   ASSERT_EQ(box_.texts.size(), 2u);
   EXPECT_NE(box_.texts[1].find("the desktop said no"), std::string::npos) << box_.texts[1];
   EXPECT_TRUE(testing::Exists(Target()));
+}
+
+// A FIFO at the bitmap's place is refused by name at once (the action does not
+// hang), and a link that another user planted in a shared folder is not
+// written through: the file it points at stays as it was.
+TEST_F(WallpaperTest, AFifoOrAnotherUsersLinkAtTheBitmapIsRefused) {
+  ASSERT_EQ(::mkfifo(Target().c_str(), 0600), 0);
+  const auto started = std::chrono::steady_clock::now();
+  SetWallpaper(0);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+  ASSERT_EQ(box_.texts.size(), 1u);
+  EXPECT_NE(box_.texts[0].find("Sea.scr.bmp is a FIFO (named pipe), not a regular file."), std::string::npos)
+      << box_.texts[0];
+  EXPECT_TRUE(std::filesystem::is_fifo(Target()));
+  EXPECT_TRUE(services_.desktop.applied.empty());
+
+  if (::geteuid() != 0) GTEST_SKIP() << "making another user's link needs root";
+  std::filesystem::remove(Target());
+  WriteFile(dir_ / "private", "keep");
+  std::filesystem::create_symlink(dir_ / "private", Target());
+  ASSERT_EQ(::lchown(Target().c_str(), 65534, 65534), 0);
+  ::chmod(dir_.path().c_str(), 01777);
+  services_.noDesktop = true;
+  SetWallpaper(0);
+  ASSERT_EQ(box_.texts.size(), 2u);
+  EXPECT_NE(box_.texts[1].find("is a link made by another user"), std::string::npos) << box_.texts[1];
+  EXPECT_EQ(ReadFile(dir_ / "private"), "keep");
 }
 
 TEST_F(WallpaperTest, WithoutADesktopSessionThePictureIsOnlySaved) {

@@ -1,6 +1,10 @@
 #include "project/preferences.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include "base/ini_file.h"
 #include "base/message_box.h"
@@ -138,9 +142,102 @@ TEST_F(PreferencesTest, FailedWriteIsReportedAndLeavesNothingHalfWritten) {
   EXPECT_FALSE(WritePreferences(UserPreferences{}, start_));
   EXPECT_FALSE(WriteSelectedIndex(1, start_));
   ASSERT_EQ(box_.texts.size(), 2u);
-  EXPECT_EQ(box_.texts[0], "Unable to write to " + Canonical("My.Saver.ini"));
+  EXPECT_EQ(box_.texts[0], "Unable to write to " + Canonical("My.Saver.ini") + "\r\n" +
+                              Canonical("My.Saver.ini") + " is a folder, not a regular file.");
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / "My.Saver.ini"));
   EXPECT_EQ(testing::Listing(dir_.path()), (std::vector<std::string>{"My.Saver.ini", "My.Saver.scr"}));
+}
+
+// Run with the screensaver in a folder like /tmp (sticky, everybody may
+// write): a neighbour's link at the preferences file is neither read (by the
+// window or the show) nor written through; the private file it points at
+// stays as it was and no copy of it appears.
+TEST_F(PreferencesTest, ALinkPlantedByAnotherUserIsNeitherReadNorWrittenThrough) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making another user's link needs root";
+  const std::string private_text = "[Setting]\nDuration=77\nImageMode=3\nIndex=1\nsecret=1\n";
+  WriteFile(dir_ / "private", private_text);
+  const std::string shared = dir_ / "shared";
+  std::filesystem::create_directory(shared);
+  ::chmod(shared.c_str(), 01777);
+  const std::string program = shared + "/Sea.scr";
+  WriteFile(program, "program");
+  const std::string link = shared + "/Sea.ini";
+  std::filesystem::create_symlink(dir_ / "private", link);
+  ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+  const ProgramStart start{program, "/C"};
+
+  TKVCProject p = FiveFiles();
+  p.Setting.Duration = 20;
+  EXPECT_EQ(ReadPreferences(p, start).values.Duration, 20);
+  EXPECT_FALSE(SelectedIndexStored(start));
+  EXPECT_TRUE(ReadUncheckedPictures(start).empty());
+  ASSERT_EQ(box_.texts.size(), 1u) << "the reason is shown once";
+  EXPECT_NE(box_.texts[0].find("Sea.ini is a link made by another user; it is not followed."), std::string::npos)
+      << box_.texts[0];
+
+  ::testing::internal::CaptureStderr();
+  ApplyPreferencesToProject(p, program);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(p.Setting.Duration, 20);
+  EXPECT_EQ(p.FileList.Flags, Flags("TTTTT"));
+  EXPECT_NE(err.find("is a link made by another user"), std::string::npos) << err;
+
+  EXPECT_FALSE(WritePreferences(UserPreferences{}, start));
+  EXPECT_FALSE(WriteSelectedIndex(2, start));
+  EXPECT_FALSE(WriteUncheckedPictures({1}, start));
+  EXPECT_EQ(box_.texts.back().rfind("Unable to write to ", 0), 0u) << box_.texts.back();
+  EXPECT_EQ(ReadFile(dir_ / "private"), private_text);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(testing::Listing(shared + "/"), (std::vector<std::string>{"Sea.ini", "Sea.scr"}));
+}
+
+// FIFOs at the file or at its former temporary name, and the user's own link
+// to /dev/zero, neither block nor get read; the FIFO is left in place.
+TEST_F(PreferencesTest, FifosAndDevicesAreRefusedWithoutWaiting) {
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(::mkfifo((dir_ / "My.Saver.ini").c_str(), 0600), 0);
+  TKVCProject p = FiveFiles();
+  p.Setting.Duration = 20;
+  EXPECT_EQ(ReadPreferences(p, start_).values.Duration, 20);
+  ApplyPreferencesToProject(p, program_);
+  EXPECT_FALSE(WriteSelectedIndex(1, start_));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir_ / "My.Saver.ini"));
+  ASSERT_GE(box_.texts.size(), 2u);
+  EXPECT_NE(box_.texts[0].find("My.Saver.ini is a FIFO (named pipe), not a regular file."), std::string::npos)
+      << box_.texts[0];
+
+  std::filesystem::remove(dir_ / "My.Saver.ini");
+  std::filesystem::create_symlink("/dev/zero", dir_ / "My.Saver.ini");
+  ApplyPreferencesToProject(p, program_);
+  EXPECT_FALSE(WritePreferences(UserPreferences{}, start_));
+  EXPECT_NE(box_.texts.back().find("is a device, not a regular file"), std::string::npos) << box_.texts.back();
+
+  std::filesystem::remove(dir_ / "My.Saver.ini");
+  Prefs("[Setting]\nIndex=1\n");
+  ASSERT_EQ(::mkfifo((dir_ / "My.Saver.ini.tmp~").c_str(), 0600), 0);
+  EXPECT_TRUE(WriteSelectedIndex(3, start_));
+  EXPECT_EQ(PrefsText(), "[Setting]\nIndex=3\n");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+}
+
+// A dotfile manager's link of the user's own is read and written through to
+// its target; a read-only file is left as it is and the user told.
+TEST_F(PreferencesTest, TheUsersOwnLinkIsWrittenThroughAndAReadOnlyFileRespected) {
+  std::filesystem::create_directory(dir_ / "dotfiles");
+  WriteFile(dir_ / "dotfiles/My.Saver.ini", "[Setting]\nIndex=2\n");
+  std::filesystem::create_symlink("dotfiles/My.Saver.ini", dir_ / "My.Saver.ini");
+  EXPECT_EQ(ReadSelectedIndex(start_), 2);
+  ASSERT_TRUE(WriteSelectedIndex(4, start_));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "My.Saver.ini"));
+  EXPECT_EQ(ReadFile(dir_ / "dotfiles/My.Saver.ini"), "[Setting]\nIndex=4\n");
+
+  ::chmod((dir_ / "dotfiles/My.Saver.ini").c_str(), 0444);
+  EXPECT_EQ(ReadSelectedIndex(start_), 4);
+  EXPECT_FALSE(WriteSelectedIndex(1, start_));
+  EXPECT_EQ(ReadFile(dir_ / "dotfiles/My.Saver.ini"), "[Setting]\nIndex=4\n");
+  ASSERT_EQ(box_.texts.size(), 1u);
+  EXPECT_NE(box_.texts[0].find("My.Saver.ini is read-only; it was left unchanged."), std::string::npos)
+      << box_.texts[0];
 }
 
 TEST_F(PreferencesTest, ApplyToTheShowNarrowsFlags) {

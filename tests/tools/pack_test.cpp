@@ -1,5 +1,6 @@
 // kvtool pack on project folders with wrong, missing, hidden and unused files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -13,6 +14,9 @@ namespace {
 namespace fs = std::filesystem;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A form definition file with one small configuration window.
+constexpr const char* kSmallForm = "1\r\n3\r\nobject MainWindow: TForm\r\n  Caption = 'x'\r\nend\r\n1\r\n0\r\n0\r\n";
 
 class PackTest : public ::testing::Test {
  protected:
@@ -93,8 +97,9 @@ TEST_F(PackTest, WarnsOnlyAboutFilesNothingUses) {
             0);
   Write("project.ini",
         "[FileList]\nsea.kvp=1\n[Advance]\nMusicFile=one.ogg; two.ogg\nPreviewFile=pics\\prev.jpg\n");
-  for (const char* name : {"waves.WAV", "one.ogg", "two.ogg", "prev.jpg", "KVGUI.wui", "stray.txt", "old.jpg"})
+  for (const char* name : {"waves.WAV", "one.ogg", "two.ogg", "prev.jpg", "stray.txt", "old.jpg"})
     Write(name, "x");
+  Write("KVGUI.wui", kSmallForm);
   const ToolRun run = Pack(dir_ / "Out.scr");
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_TRUE(Has(run.err, "warning: nothing uses 'stray.txt'")) << run.err;
@@ -104,6 +109,103 @@ TEST_F(PackTest, WarnsOnlyAboutFilesNothingUses) {
   // Unused files are warned about, not dropped.
   const auto media = Media(dir_ / "Out.scr");
   EXPECT_NE(std::find(media.begin(), media.end(), "stray.txt"), media.end());
+}
+
+// A form file the screensaver could not read is refused with the line of the
+// fault in the file; without one, pack warns and names --stock-window.
+TEST_F(PackTest, RefusesADamagedFormFileNamingItsLine) {
+  Write("project.ini", "[FileList]\nA.JPG=1\n");
+  Write("A.JPG", "x");
+  const struct {
+    const char* name;
+    std::string form;
+    const char* error;
+  } cases[] = {
+      {"count", "one\r\n", "KVGUI.wui is damaged: Invalid form count \"one\" at line 1"},
+      {"cut short", "1\r\n9\r\nobject MainWindow: TForm\r\nend\r\n", "KVGUI.wui is damaged: "},
+      {"unknown class after dropped lines",
+       "1\r\n7\r\nobject MainWindow: TForm\r\n  OnClick = X\r\n  Visible = True\r\n"
+       "  object B: TWhatever\r\n  end\r\n  Caption = 'x'\r\nend\r\n1\r\n0\r\n0\r\n",
+       "KVGUI.wui is damaged: form \"MainWindow\": "},
+      {"no main window", "1\r\n2\r\nobject About: TForm\r\nend\r\n1\r\n0\r\n0\r\n",
+       "KVGUI.wui has no form named \"MainWindow\""},
+  };
+  for (const auto& c : cases) {
+    Write("KVGUI.wui", c.form);
+    const ToolRun run = Pack(dir_ / "Out.scr");
+    EXPECT_EQ(run.code, 1) << c.name;
+    EXPECT_TRUE(Has(run.err, std::string("kvtool pack: ") + c.error)) << c.name << "\n" << run.err;
+    EXPECT_FALSE(Exists(dir_ / "Out.scr")) << c.name;
+  }
+  {
+    Write("KVGUI.wui", cases[2].form);
+    const ToolRun run = Pack(dir_ / "Out.scr");
+    EXPECT_TRUE(Has(run.err, "TWhatever")) << run.err;
+    EXPECT_TRUE(Has(run.err, "at line 6\n")) << run.err;
+  }
+  fs::remove(project_ + "/KVGUI.wui");
+  const ToolRun run = Pack(dir_ / "Out.scr");
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(Has(run.err, "warning: there is no KVGUI.wui: the screensaver will have no configuration window "
+                           "(--stock-window adds a generated one)"))
+      << run.err;
+}
+
+// A link to a private file outside the folder is not packed unless the
+// project uses it; the link the file list uses is packed with its target's
+// bytes.
+TEST_F(PackTest, TakesLinkedFilesOnlyWhenTheProjectUsesThem) {
+  WriteFile(dir_ / "secret", "private key");
+  WriteFile(dir_ / "shared.jpg", "picture");
+  WriteFile(dir_ / "tune.ogg", "music");
+  Write("project.ini", "[FileList]\nA.JPG=1\n[Advance]\nMusicFile=tune.ogg\n");
+  fs::create_symlink(dir_ / "shared.jpg", project_ + "/A.JPG");
+  fs::create_symlink(dir_ / "secret", project_ + "/notes.txt");
+  fs::create_symlink(dir_ / "tune.ogg", project_ + "/tune.ogg");
+  fs::create_symlink(dir_ / "gone", project_ + "/dangling.jpg");
+  const ToolRun run = Pack(dir_ / "Out.scr");
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(Has(run.err, "warning: 'notes.txt' is a link that nothing uses")) << run.err;
+  EXPECT_TRUE(Has(run.err, "warning: 'dangling.jpg' is a link to nothing; it is left out")) << run.err;
+  EXPECT_EQ(Media(dir_ / "Out.scr"), (std::vector<std::string>{"A.JPG", "tune.ogg"}));
+  EXPECT_EQ(ReadFile(dir_ / "unpacked/A.JPG"), "picture");
+  EXPECT_FALSE(Has(ReadFile(dir_ / "Out.scr").value_or(""), "private key")) << "notes.txt was packed";
+}
+
+// FIFOs and devices, in the folder or behind a link, and a FIFO at
+// project.ini are refused by name at once; nothing is written.
+TEST_F(PackTest, RefusesFifosAndDevicesByNameWithoutWaiting) {
+  Write("project.ini", "[FileList]\nA.JPG=1\n");
+  Write("A.JPG", "picture");
+  ASSERT_EQ(::mkfifo((project_ + "/pipe.ogg").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", project_ + "/zero.jpg");
+  const ToolRun run = Pack(dir_ / "Out.scr");
+  EXPECT_EQ(run.code, 1);
+  EXPECT_TRUE(Has(run.err, "'pipe.ogg' is a FIFO (named pipe); a project folder holds only files")) << run.err;
+  EXPECT_TRUE(Has(run.err, "'zero.jpg' is a link to a device")) << run.err;
+  EXPECT_FALSE(Exists(dir_ / "Out.scr"));
+
+  fs::remove(project_ + "/pipe.ogg");
+  fs::remove(project_ + "/zero.jpg");
+  fs::remove(project_ + "/project.ini");
+  ASSERT_EQ(::mkfifo((project_ + "/project.ini").c_str(), 0600), 0);
+  const ToolRun ini = Pack(dir_ / "Out.scr");
+  EXPECT_EQ(ini.code, 1);
+  EXPECT_TRUE(Has(ini.err, "project.ini is a FIFO (named pipe), not a regular file.")) << ini.err;
+}
+
+// The media list is a list of lines: a name holding CR or LF would unpack
+// under another name, so pack refuses it.
+TEST_F(PackTest, RefusesMediaNamesHoldingLineBreaks) {
+  Write("project.ini", "[FileList]\nA.JPG=1\n");
+  Write("A.JPG", "picture");
+  Write("two\nlines.ogg", "x");
+  Write("carriage\rreturn.jpg", "x");
+  const ToolRun run = Pack(dir_ / "Out.scr");
+  EXPECT_EQ(run.code, 1);
+  EXPECT_TRUE(Has(run.err, "the file name 'two\nlines.ogg' holds a line break")) << run.err;
+  EXPECT_TRUE(Has(run.err, "the file name 'carriage\rreturn.jpg' holds a line break")) << run.err;
+  EXPECT_FALSE(Exists(dir_ / "Out.scr"));
 }
 
 // The runtime inside a screensaver carries no symbols or debug information,

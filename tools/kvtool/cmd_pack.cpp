@@ -2,26 +2,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <set>
 
 #include "base/error.h"
 #include "base/ini_file.h"
-#include "base/message_box.h"
 #include "base/text.h"
 #include "package/pack_writer.h"
 #include "package/payload.h"
 #include "package/runtime_image.h"
-#include "scene/project.h"
 #include "tools/kvtool/command_options.h"
 #include "tools/kvtool/command_registry.h"
+#include "tools/kvtool/demo_form.h"
 #include "tools/kvtool/json_writer.h"
+#include "tools/kvtool/pack_form_check.h"
+#include "tools/kvtool/pack_project.h"
 
 namespace kv::tool {
 namespace {
@@ -30,12 +28,14 @@ namespace fs = std::filesystem;
 
 constexpr size_t kCopyBlock = 1 << 20;
 
+// A form file of a few hundred megabytes is already far beyond any designed
+// window.
+constexpr size_t kMaxFormFileBytes = size_t{1} << 30;
+
 std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error("Cannot read " + path);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Error("Cannot read " + path);
-  return bytes;
+  std::optional<std::string> bytes = ReadProjectFile(path, kMaxFormFileBytes);
+  if (!bytes) throw Error("kvtool pack: cannot read " + path);
+  return std::move(*bytes);
 }
 
 // One ini record holding the given sections of the project file.
@@ -71,128 +71,6 @@ void CheckRuntime(const std::string& runtime) {
   if (HasPayload(runtime)) throw Error("kvtool pack: runtime " + runtime + " already carries a payload");
 }
 
-// Files that are never packed: hidden files and editors' backups and swap
-// files (which also covers the output's own temporary file).
-bool IsLeftOut(const std::string& name) {
-  if (name.empty() || name[0] == '.' || name.back() == '~') return true;
-  if (name.size() >= 2 && name.front() == '#' && name.back() == '#') return true;
-  const std::string upper = UpperCase(name);
-  for (const char* ext : {".BAK", ".SWP", ".ORIG"}) {
-    const std::string_view e(ext);
-    if (upper.size() > e.size() && upper.compare(upper.size() - e.size(), e.size(), e) == 0) return true;
-  }
-  return false;
-}
-
-bool SameFile(const fs::path& a, const fs::path& b) {
-  std::error_code ec;
-  if (fs::equivalent(a, b, ec)) return true;
-  return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
-}
-
-// The files of the project folder that go into the media pack, sorted.
-std::vector<std::string> MediaFiles(const fs::path& root, const fs::path& out) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(root)) {
-    const std::string name = entry.path().filename().string();
-    if (!entry.is_regular_file() || name == "project.ini" || name == kFormFileName || IsLeftOut(name)) continue;
-    if (SameFile(entry.path(), out)) continue;
-    names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// The media file a reference names (its name part, in any letter case).
-std::optional<std::string> FindMedia(const std::vector<std::string>& media, const std::string& reference) {
-  const std::string name = NamePart(reference);
-  if (name.empty()) return std::nullopt;
-  for (const auto& m : media)
-    if (m == name) return m;
-  for (const auto& m : media)
-    if (SameText(m, name)) return m;
-  return std::nullopt;
-}
-
-bool IsPlayableEntry(const std::string& name) {
-  const size_t dot = name.rfind('.');
-  if (dot == std::string::npos) return false;
-  const std::string ext = UpperCase(name.substr(dot));
-  return ext == ".KVP" || ext == ".JPG" || ext == ".BMP" || ext == ".GIF";
-}
-
-std::vector<std::string> SplitMusic(const std::string& text) {
-  std::vector<std::string> names;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(';', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string item(Trim(std::string_view(text).substr(start, end - start)));
-    if (!item.empty()) names.push_back(item);
-    start = end + 1;
-  }
-  return names;
-}
-
-void Warn(const std::string& text) { WriteToStderr("kvtool pack: warning: " + text); }
-
-// Refuses file-list entries that the show cannot play or that are missing;
-// warns about other references that are missing and about media that
-// nothing refers to.
-void CheckReferences(const IniFile& project, const fs::path& root, const std::vector<std::string>& media) {
-  std::set<std::string> used;
-  std::vector<std::string> problems;
-  std::vector<std::string> scenes;
-  for (const auto& entry : project.ReadSection("FileList")) {
-    const std::string shown = "'" + Cp1252ToUtf8(entry) + "'";
-    if (!IsPlayableEntry(NamePart(entry))) {
-      problems.push_back("file list entry " + shown +
-                         " is of a type the show cannot play (it plays .KVP scenes and .JPG, .BMP and .GIF "
-                         "pictures)");
-      continue;
-    }
-    const auto found = FindMedia(media, entry);
-    if (!found) {
-      problems.push_back("file list entry " + shown + " does not exist in " + root.string());
-      continue;
-    }
-    used.insert(*found);
-    if (UpperCase(found->substr(found->size() - 4)) == ".KVP") scenes.push_back(*found);
-  }
-  if (!problems.empty()) {
-    std::string text;
-    for (const auto& p : problems) text += (text.empty() ? "kvtool pack: " : "\nkvtool pack: ") + p;
-    throw Error(text);
-  }
-
-  const auto refer = [&](const std::string& reference, const std::string& what) {
-    if (const auto found = FindMedia(media, reference)) {
-      used.insert(*found);
-    } else {
-      Warn(what + " '" + Cp1252ToUtf8(reference) + "' does not exist in " + root.string());
-    }
-  };
-  for (const auto& music : SplitMusic(project.ReadString("Advance", "MusicFile", ""))) refer(music, "music file");
-  const std::string preview = project.ReadString("Advance", "PreviewFile", "");
-  if (!preview.empty()) refer(preview, "preview file");
-  for (const auto& name : scenes) {
-    TProject scene;
-    if (!scene.LoadFromFile((root / name).string())) {
-      Warn("'" + Cp1252ToUtf8(name) + "' is not a scene the show can load: " + scene.LastError());
-      continue;
-    }
-    for (int32_t i = 0; i < scene.SoundCount(); ++i) {
-      refer(scene.Sounds[static_cast<size_t>(i)].FileName, "sound of scene '" + Cp1252ToUtf8(name) + "',");
-    }
-  }
-  for (const auto& name : media) {
-    if (!used.count(name)) {
-      Warn("nothing uses '" + Cp1252ToUtf8(name) +
-           "' (not in the file list, not music, a scene's sound or the preview); it is packed all the same");
-    }
-  }
-}
-
 // Shows how far the writing is on stderr, when that is a terminal.
 class Progress {
  public:
@@ -222,17 +100,12 @@ class Progress {
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
-File OpenForReading(const std::string& path) {
-  File file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!file) throw Error("kvtool pack: cannot read " + path);
-  return file;
-}
-
 // Sends `size` bytes of the file to `write`, in blocks; the file must still
-// have exactly that size.
-void CopyFile(const std::string& path, uint64_t size, std::vector<char>& buffer,
+// have exactly that size (and be a regular file; a link only when
+// `follow_link`).
+void CopyFile(const std::string& path, uint64_t size, bool follow_link, std::vector<char>& buffer,
               const std::function<void(std::string_view)>& write) {
-  const File in = OpenForReading(path);
+  const InputFile in = OpenPackInput(path, follow_link);
   uint64_t copied = 0;
   for (;;) {
     const size_t n = std::fread(buffer.data(), 1, buffer.size(), in.get());
@@ -246,8 +119,17 @@ void CopyFile(const std::string& path, uint64_t size, std::vector<char>& buffer,
   }
 }
 
+// The generated configuration window for the project's names and pictures.
+std::string StockFormFile(const IniFile& project) {
+  return DesignedFormFile(StockWindowDesign(project.ReadString("General", "ProductName", ""),
+                                            project.ReadString("General", "Publisher", ""),
+                                            project.ReadString("General", "Website", ""),
+                                            static_cast<int32_t>(project.ReadSection("FileList").size())));
+}
+
 struct PackOptions {
   std::string dir, out, runtime;
+  bool stock_window = false;
 };
 
 PackOptions ParseOptions(const std::vector<std::string>& args) {
@@ -259,6 +141,8 @@ PackOptions ParseOptions(const std::vector<std::string>& args) {
       options.out = c.Value();
     } else if (a == "--runtime") {
       options.runtime = c.Value();
+    } else if (a == "--stock-window") {
+      options.stock_window = true;
     } else if (c.IsOption()) {
       throw UsageError{"unknown option " + a};
     } else if (options.dir.empty()) {
@@ -280,19 +164,27 @@ int RunPack(const std::vector<std::string>& args) {
 
   const fs::path root(options.dir);
   if (!fs::is_directory(root)) throw Error("kvtool pack: " + options.dir + " is not a folder");
-  const IniFile project = IniFile::Load((root / "project.ini").string());
-  if (!project.Exists()) throw Error("kvtool pack: " + (root / "project.ini").string() + " not found");
+  const IniFile project = ReadProjectIni(root);
 
   const fs::path form_path = root / kFormFileName;
-  const std::string form = fs::is_regular_file(form_path) ? ReadFileBytes(form_path.string()) : "0\r\n";
-  const std::vector<std::string> media_names = MediaFiles(root, out);
-  CheckReferences(project, root, media_names);
+  std::string form = "0\r\n";
+  if (options.stock_window) {
+    if (fs::exists(form_path)) Warn(form_path.string() + " is left out: --stock-window replaces it");
+    form = StockFormFile(project);
+  } else if (fs::is_regular_file(form_path)) {
+    form = ReadFileBytes(form_path.string());
+    CheckFormFile(form_path.string());
+  } else {
+    Warn(std::string("there is no ") + kFormFileName +
+         ": the screensaver will have no configuration window (--stock-window adds a generated one)");
+  }
+  const std::vector<PackMedia> media_files = SelectMedia(project, root, out);
 
   std::string media_list;
   std::vector<uint64_t> media_sizes;
-  for (const auto& name : media_names) {
-    media_list += name + "\r\n";
-    media_sizes.push_back(fs::file_size(root / name));
+  for (const PackMedia& media : media_files) {
+    media_list += media.name + "\r\n";
+    media_sizes.push_back(media.size);
   }
   const std::string settings = PackBytes({IniRecord(project, {"FileList"}),
                                           IniRecord(project, {"General", "Default", "Advance"}),
@@ -313,15 +205,15 @@ int RunPack(const std::vector<std::string>& args) {
       progress.Add(bytes.size());
     };
     std::vector<char> buffer(kCopyBlock);
-    CopyFile(options.runtime, runtime_size, buffer, sink);
+    CopyFile(options.runtime, runtime_size, true, buffer, sink);
     PackStreamWriter payload(sink, 4);
     payload.Record(settings);
     payload.Record(media_list);
     payload.BeginRecord(media_pack_size);
-    PackStreamWriter media([&payload](std::string_view bytes) { payload.Write(bytes); }, media_names.size());
-    for (size_t i = 0; i < media_names.size(); ++i) {
+    PackStreamWriter media([&payload](std::string_view bytes) { payload.Write(bytes); }, media_files.size());
+    for (size_t i = 0; i < media_files.size(); ++i) {
       media.BeginRecord(media_sizes[i]);
-      CopyFile((root / media_names[i]).string(), media_sizes[i], buffer,
+      CopyFile((root / media_files[i].name).string(), media_sizes[i], media_files[i].link, buffer,
                [&media](std::string_view bytes) { media.Write(bytes); });
     }
     media.Finish();
@@ -341,7 +233,7 @@ int RunPack(const std::vector<std::string>& args) {
 
   JsonWriter json;
   json.BeginObject().Field("output", out).Field("runtime", options.runtime).Key("media").BeginArray();
-  for (const auto& name : media_names) json.String(Cp1252ToUtf8(name));
+  for (const PackMedia& media : media_files) json.String(Cp1252ToUtf8(media.name));
   json.EndArray().Field("size", static_cast<int64_t>(total)).EndObject();
   std::fputs(json.Str().c_str(), stdout);
   return 0;
@@ -349,7 +241,7 @@ int RunPack(const std::vector<std::string>& args) {
 
 }  // namespace
 
-KV_TOOL_COMMAND("pack", "pack PROJECT_DIR -o OUT.scr [--runtime PATH]",
+KV_TOOL_COMMAND("pack", "pack PROJECT_DIR -o OUT.scr [--runtime PATH] [--stock-window]",
                 "pack a project folder into a screensaver", RunPack);
 
 }  // namespace kv::tool
