@@ -10,8 +10,8 @@
 #include "platform/forms/qt_designed_window_factory.h"
 #include "platform/qt_application.h"
 #include "platform/qt_message_box.h"
-#include "platform/qt_show_backend.h"
-#include "platform/x11_drawable.h"
+#include "platform/show/qt_show_backend.h"
+#include "platform/show/x11_drawable.h"
 #include "saver/disk_files.h"
 
 namespace kv {
@@ -35,14 +35,14 @@ std::unique_ptr<QtApplication> StartApplication() {
 
 }  // namespace
 
-int HandOverShow(TKVCProject& project, const ModeContext& context) {
+int HandOverShow(TKVCProject& project, const ModeContext& context, [[maybe_unused]] bool fps) {
   const auto application = StartApplication();
   if (!application) return 1;
   // The screensaver's own run takes keyboard and pointer, as screen lockers do.
   return RunShowOnDesktop(project, context.workspace, context.program, true);
 }
 
-int HandOverShowInWindow(TKVCProject& project, const ModeContext& context, uint64_t window) {
+int HandOverShowInWindow(TKVCProject& project, const ModeContext& context, uint64_t window, [[maybe_unused]] bool fps) {
   const auto application = StartApplication();
   if (!application) return 1;
   return RunShowInX11Window(project, static_cast<unsigned long>(window), context.workspace, context.program);

@@ -18,9 +18,10 @@ struct ModeContext {
 
 // Where the run modes hand over to the show, the configuration window and
 // the preview drawing. Each returns the process exit code.
-int HandOverShow(TKVCProject& project, const ModeContext& context);
+// `fps`: the frame rate and CPU load drawn over the show.
+int HandOverShow(TKVCProject& project, const ModeContext& context, bool fps);
 // The show inside a host's X11 window (0: the root window).
-int HandOverShowInWindow(TKVCProject& project, const ModeContext& context, uint64_t window);
+int HandOverShowInWindow(TKVCProject& project, const ModeContext& context, uint64_t window, bool fps);
 // The configuration window, on the process-wide form definitions.
 int HandOverConfiguration(TKVCProject& project, TKVForms& forms, const ModeContext& context);
 // Waits for the preview window (an X11 window id) and draws into it.

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <exception>
 #include <optional>
@@ -15,7 +17,10 @@
 #include "package/long_path.h"
 #include "package/workspace.h"
 #include "platform/termination_signals.h"
+#include "project/preferences.h"
 #include "project/unpack_payload.h"
+#include "xscreensaver/programs_list.h"
+#include "xscreensaver/screensaver_install.h"
 
 namespace kv {
 namespace {
@@ -108,8 +113,10 @@ Workspace PrepareProject(TKVCProject& project, TKVForms& forms, std::string* for
   return workspace;
 }
 
-int RunShowMode(TKVCProject& project, TKVForms& forms) {
-  return RunShowWithWorkspace(project, forms, HandOverShow);
+int RunShowMode(TKVCProject& project, TKVForms& forms, const ShowOptions& options) {
+  return RunShowWithWorkspace(project, forms, [&options](TKVCProject& p, const ModeContext& context) {
+    return HandOverShow(p, context, options.fps);
+  });
 }
 
 int RunConfigMode(TKVCProject& project, TKVForms& forms, const std::string& first_argument) {
@@ -121,9 +128,9 @@ int RunConfigMode(TKVCProject& project, TKVForms& forms, const std::string& firs
       first_argument);
 }
 
-int RunHostWindowMode(TKVCProject& project, TKVForms& forms, uint64_t window) {
-  return RunShowWithWorkspace(project, forms, [window](TKVCProject& p, const ModeContext& context) {
-    return HandOverShowInWindow(p, context, window);
+int RunHostWindowMode(TKVCProject& project, TKVForms& forms, uint64_t window, const ShowOptions& options) {
+  return RunShowWithWorkspace(project, forms, [window, &options](TKVCProject& p, const ModeContext& context) {
+    return HandOverShowInWindow(p, context, window, options.fps);
   });
 }
 
@@ -146,5 +153,43 @@ int RunPreviewMode(TKVCProject& project, TKVForms& forms, const std::string& han
 }
 
 int RunPasswordMode() { return 0; }
+
+int RunInstallMode(bool keep_mode) {
+  try {
+    xss::InstallRequest request;
+    request.screensaver = OwnFile();
+    request.keep_mode = keep_mode;
+    const xss::InstallReport r = xss::InstallScreensaver(request, xss::InstallEnvironment::FromEnvironment());
+    std::string done = "Installed \"" + r.label + "\" as " + r.program + ".";
+    if (r.selected) {
+      done += " It is now xscreensaver's screensaver.";
+    } else if (r.registered) {
+      done += " It is one of xscreensaver's screensavers.";
+    }
+    std::printf("%s\nIts settings: \"%s Settings\" in the application menu. To undo: %s --uninstall\n",
+                done.c_str(), r.label.c_str(), xss::ShellQuote(r.program).c_str());
+    if (r.carried_preferences) std::printf("Your choices from %s came along.\n", PreferencesPath(request.screensaver).c_str());
+    for (const auto& note : r.notes) std::printf("%s\n", note.c_str());
+    return 0;
+  } catch (const Error& e) {
+    WriteToStderr(std::string("kvsaver --install: ") + e.what());
+    return 1;
+  }
+}
+
+int RunUninstallMode() {
+  try {
+    const std::string name = xss::ModeName(std::filesystem::path(OwnFile()).stem().string());
+    const xss::UninstallReport r = xss::UninstallScreensaver(name, xss::InstallEnvironment::FromEnvironment());
+    std::printf("Uninstalled %s: %s%zu files removed.\n", r.name.c_str(),
+                r.unregistered ? "taken out of xscreensaver (its earlier selection is back), " : "",
+                r.removed.size());
+    for (const auto& note : r.notes) std::printf("%s\n", note.c_str());
+    return 0;
+  } catch (const Error& e) {
+    WriteToStderr(std::string("kvsaver --uninstall: ") + e.what());
+    return 1;
+  }
+}
 
 }  // namespace kv

@@ -17,16 +17,25 @@ namespace kv {
 // before the fault).
 Workspace PrepareProject(TKVCProject& project, TKVForms& forms, std::string* forms_error = nullptr);
 
+// What the show modes take from the command line.
+struct ShowOptions {
+  bool fps = false;  // draw the frame rate and CPU load
+};
+
 // Each returns the process exit code.
-int RunShowMode(TKVCProject& project, TKVForms& forms);
+int RunShowMode(TKVCProject& project, TKVForms& forms, const ShowOptions& options);
 // `first_argument` as given (the preferences apply with "/C").
 int RunConfigMode(TKVCProject& project, TKVForms& forms, const std::string& first_argument);
 // The show inside a host's X11 window (the xscreensaver convention; 0 is the
 // root window); unpacks and removes the workspace like the show mode.
-int RunHostWindowMode(TKVCProject& project, TKVForms& forms, uint64_t window);
+int RunHostWindowMode(TKVCProject& project, TKVForms& forms, uint64_t window, const ShowOptions& options);
 // Leaves the workspace in place for the next show or configuration run.
 int RunPreviewMode(TKVCProject& project, TKVForms& forms, const std::string& handle_argument);
 // No password services here: does nothing and creates no workspace.
 int RunPasswordMode();
+// --install and --uninstall: this screensaver for the user (xscreensaver and
+// the application menu); a few plain lines say what was done.
+int RunInstallMode(bool keep_mode);
+int RunUninstallMode();
 
 }  // namespace kv

@@ -42,7 +42,12 @@ const unsigned char* StreamData(const uint8_t* data, size_t& size) {
   return data;
 }
 
-JpegSize Header(void* handle, const unsigned char* data, size_t size) {
+struct StreamHeader {
+  JpegSize size;
+  int colorspace = TJCS_YCbCr;
+};
+
+StreamHeader Header(void* handle, const unsigned char* data, size_t size) {
   int width = 0;
   int height = 0;
   int subsampling = 0;
@@ -54,7 +59,50 @@ JpegSize Header(void* handle, const unsigned char* data, size_t size) {
   // Tables without a frame (a stream cut short before its image) are
   // accepted by the header call as a 0 x 0 picture; a picture needs a frame.
   if (width <= 0 || height <= 0) throw Error(JpegErrorText(JpegMessageCode("JPEG datastream contains no image")));
-  return {width, height};
+  return {{width, height}, colorspace};
+}
+
+// Whether an APP14 "Adobe" segment precedes the first scan. Its writers
+// store CMYK inverted (0 is full ink), which is how such streams are read.
+bool HasAdobeMarker(const unsigned char* data, size_t size) {
+  size_t at = 2;
+  while (at + 4 <= size) {
+    if (data[at] != 0xFF) return false;
+    const unsigned char marker = data[at + 1];
+    if (marker == 0xFF) {
+      ++at;
+      continue;
+    }
+    if (marker == 0xDA || marker == 0xD9) return false;
+    const size_t length = (size_t{data[at + 2]} << 8) | data[at + 3];
+    if (length < 2) return false;
+    if (marker == 0xEE && length >= 7 && at + 9 <= size && std::memcmp(data + at + 4, "Adobe", 5) == 0) return true;
+    at += 2 + length;
+  }
+  return false;
+}
+
+// CMYK bytes in place to opaque 0xFFRRGGBB, with no colour profile: each
+// channel is the paper's white less its ink, darkened by the black ink.
+void CmykToRgb(Bitmap32& picture, bool inverted) {
+  for (int32_t y = 0; y < picture.Height(); ++y) {
+    uint32_t* row = picture.Row(y);
+    auto* bytes = reinterpret_cast<const uint8_t*>(row);
+    for (int32_t x = 0; x < picture.Width(); ++x) {
+      uint32_t c = bytes[4 * x];
+      uint32_t m = bytes[4 * x + 1];
+      uint32_t yellow = bytes[4 * x + 2];
+      uint32_t k = bytes[4 * x + 3];
+      if (!inverted) {
+        c = 255 - c;
+        m = 255 - m;
+        yellow = 255 - yellow;
+        k = 255 - k;
+      }
+      const auto channel = [k](uint32_t v) { return (v * k + 127) / 255; };
+      row[x] = 0xFF000000u | channel(c) << 16 | channel(m) << 8 | channel(yellow);
+    }
+  }
 }
 
 }  // namespace
@@ -62,28 +110,33 @@ JpegSize Header(void* handle, const unsigned char* data, size_t size) {
 JpegSize ReadJpegSize(const uint8_t* data, size_t size) {
   TjHandle handle = NewDecoder();
   const unsigned char* stream = StreamData(data, size);
-  return Header(handle.get(), stream, size);
+  return Header(handle.get(), stream, size).size;
 }
 
 void DecodeJpeg(const uint8_t* data, size_t size, Bitmap32& out) {
   TjHandle handle = NewDecoder();
   const unsigned char* stream = StreamData(data, size);
-  JpegSize picture = Header(handle.get(), stream, size);
+  const StreamHeader header = Header(handle.get(), stream, size);
+  const JpegSize picture = header.size;
   if (static_cast<int64_t>(picture.width) * picture.height > kMaxPicturePixels) {
     throw Error("JPEG picture too large: " + std::to_string(picture.width) + " x " +
                 std::to_string(picture.height));
   }
-  // The decoder writes every pixel, alpha included, unless it fails.
+  // The decoder writes every pixel, alpha included, unless it fails. Four
+  // ink channels take the same four bytes a pixel has, and are turned into
+  // colours where they lie.
   out.SetSizeForOverwrite(picture.width, picture.height);
   if (out.Empty()) return;
+  const bool inks = header.colorspace == TJCS_CMYK || header.colorspace == TJCS_YCCK;
   int rc = tjDecompress2(handle.get(), stream, static_cast<unsigned long>(size),
                          reinterpret_cast<unsigned char*>(out.Bits()), picture.width,
-                         out.Stride() * 4, picture.height, TJPF_BGRA, 0);
+                         out.Stride() * 4, picture.height, inks ? TJPF_CMYK : TJPF_BGRA, 0);
   // Warnings (a stream cut short, stray bytes) leave a usable picture.
   if (rc != 0 && tjGetErrorCode(handle.get()) != TJERR_WARNING) {
     out.Fill(0xFF000000u);
     ThrowJpegError(handle.get());
   }
+  if (inks) CmykToRgb(out, HasAdobeMarker(stream, size));
 }
 
 std::vector<uint8_t> EncodeJpeg(const Bitmap32& picture, int quality) {

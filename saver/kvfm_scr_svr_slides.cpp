@@ -81,7 +81,11 @@ bool TKVfmScrSvr::TryLoadSlide() {
   } catch (...) {
     reason = "Unknown error";
   }
-  failed_slides_.emplace(playlist_index_, reason);
+  // Each slide that fails is named once; the show goes on without it.
+  if (failed_slides_.emplace(playlist_index_, reason).second) {
+    WriteToStderr("kvsaver: slide " + Cp1252ToUtf8(NamePart(next_file_)) + " cannot be shown: " +
+                  Cp1252ToUtf8(reason));
+  }
   return false;
 }
 

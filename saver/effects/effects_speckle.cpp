@@ -14,10 +14,10 @@ constexpr TEffectProc Speckle = BandEffect<SpeckleRegion, 1, 1, K, M>;
 }  // namespace
 
 void AddSpeckleEffects(EffectProcTable& t) {
-  SetEffect<Speckle<1, 0>>(t, 125);
-  SetEffect<Speckle<2, 0>>(t, 126);
-  SetEffect<Speckle<0, 1>>(t, 127);
-  SetEffect<Speckle<0, 2>>(t, 128);
+  SetRandomEdgeEffect<Speckle<1, 0>>(t, 125);
+  SetRandomEdgeEffect<Speckle<2, 0>>(t, 126);
+  SetRandomEdgeEffect<Speckle<0, 1>>(t, 127);
+  SetRandomEdgeEffect<Speckle<0, 2>>(t, 128);
 }
 
 }  // namespace kv

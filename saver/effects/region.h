@@ -50,6 +50,10 @@ class Region {
   static Region Ellipse(const Rect& box);
   // The box with corners rounded by an ew x eh ellipse (limited to the box).
   static Region RoundRect(const Rect& box, int32_t ew, int32_t eh);
+  // The union of many polygons or ellipses, built row by row in one pass:
+  // the same pixels as the union of the shapes' own regions.
+  static Region UnionOfPolygons(std::span<const std::vector<Point>> polygons);
+  static Region UnionOfEllipses(std::span<const Rect> boxes);
 
   Region Union(const Region& other) const;
   Region Intersect(const Region& other) const;

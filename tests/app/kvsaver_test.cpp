@@ -59,9 +59,13 @@ TEST_F(KvsaverTest, ShowAndConfigurationUnpackAndRemoveTheWorkspace) {
   }
 }
 
-TEST_F(KvsaverTest, PasswordAndUnknownModesCreateNoWorkspace) {
-  for (const char* args : {"/A 1234", "SHOW", "/x"}) {
-    EXPECT_EQ(Run(saver_, args, false), 0) << args;
+TEST_F(KvsaverTest, PasswordAndUnknownArgumentsCreateNoWorkspace) {
+  // Unknown arguments print a short usage and end with 2.
+  const std::pair<const char*, int> cases[] = {
+      {"/A 1234", 0}, {"SHOW", 2}, {"/x", 2}, {"--instal", 2}, {"--foo", 2}, {"/S extra", 2}, {"/C -window-id 5", 2},
+      {"--install --now", 2}, {"-visual", 2}};
+  for (const auto& [args, code] : cases) {
+    EXPECT_EQ(Run(saver_, args, false), code) << args;
     EXPECT_TRUE(Listing(dir_ / "tmp").empty()) << args;
   }
 }

@@ -277,14 +277,24 @@ TEST_F(ConfigWindow, StartedWithoutScrOrSlashCNothingIsReadOrWritten) {
   EXPECT_FALSE(fs::exists(fixture_.Folder() + "/E2E.ini"));
 }
 
+// kvtool pack refuses such form files, so the packed one, the payload's last
+// record, is replaced in the screensaver: its size, then its bytes.
+void ReplaceFormRecord(const std::string& scr, const std::string& packed, const std::string& form) {
+  std::ifstream in(scr, std::ios::binary);
+  std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GE(image.size(), packed.size() + 4);
+  ASSERT_EQ(image.substr(image.size() - packed.size()), packed);
+  image.resize(image.size() - packed.size() - 4);
+  for (int i = 0; i < 4; ++i) image += static_cast<char>(form.size() >> (8 * i));
+  std::ofstream(scr, std::ios::binary | std::ios::trunc) << image << form;
+}
+
 TEST_F(ConfigWindow, AMissingMainWindowOrADamagedFormFileIsShownAndEndsWithOne) {
-  const std::string project = fixture_.Folder() + "/project";
-  const char* kvtool = std::getenv("KV_BUILD_DIR");
+  std::ifstream in(fixture_.Folder() + "/project/KVGUI.wui", std::ios::binary);
+  std::string packed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   for (const char* form : {"1\r\n1\r\nobject About: TForm\r\n0\r\n0\r\n", "two\r\n"}) {
-    { std::ofstream(project + "/KVGUI.wui", std::ios::binary) << form; }
-    const std::string pack = std::string(kvtool ? kvtool : ".") + "/tools/kvtool/kvtool pack " + project +
-                             " -o " + fixture_.Screensaver() + " > /dev/null";
-    ASSERT_EQ(std::system(pack.c_str()), 0);
+    ReplaceFormRecord(fixture_.Screensaver(), packed, form);
+    packed = form;
     pid_ = fixture_.Start({"/C"});
     // The message box (titled with the application's blank title) says why.
     ASSERT_TRUE(FindWindow(" ", 15000)) << form;

@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <string>
+#include <vector>
 
+#include "tests/e2e/config_fixture.h"
 #include "tests/e2e/e2e_fixture.h"
 
 namespace kv::e2e {
@@ -97,37 +99,135 @@ bool ShowsScene() {
          Near(Pixel(320, 400), kBlockColors[2]) && Near(Pixel(960, 400), kBlockColors[3]);
 }
 
-TEST(Xscreensaver, SelectingTheInstalledModeShowsTheShow) {
-  if (!fs::exists("/usr/bin/xscreensaver") || !fs::exists("/usr/bin/xscreensaver-command")) {
-    GTEST_SKIP() << "xscreensaver is not installed";
+bool HaveXscreensaver() {
+  return fs::exists("/usr/bin/xscreensaver") && fs::exists("/usr/bin/xscreensaver-command");
+}
+
+// Gives a file made by the test to the user the desktop runs as.
+void GiveToUser(const std::string& path) {
+  if (::getuid() != 0) return;
+  const passwd* nobody = ::getpwnam("nobody");
+  if (nobody == nullptr || ::chown(path.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) {
+    throw std::runtime_error("chown " + path);
   }
+}
+
+// Every file below a folder.
+std::vector<std::string> FilesBelow(const std::string& folder) {
+  std::vector<std::string> files;
+  if (!fs::exists(folder)) return files;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    if (!e.is_directory()) files.push_back(e.path().string());
+  }
+  return files;
+}
+
+// The words of a desktop entry's Exec value (string escapes, then quotes).
+std::vector<std::string> ExecWords(const std::string& entry) {
+  const size_t at = entry.find("\nExec=");
+  std::string value = entry.substr(at + 6, entry.find('\n', at + 6) - at - 6);
+  std::string unescaped;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' && i + 1 < value.size()) {
+      const char c = value[++i];
+      unescaped += c == 's' ? ' ' : c == 'n' ? '\n' : c == 't' ? '\t' : c;
+    } else {
+      unescaped += value[i];
+    }
+  }
+  std::vector<std::string> words(1);
+  bool quoted = false;
+  for (size_t i = 0; i < unescaped.size(); ++i) {
+    const char c = unescaped[i];
+    if (quoted && c == '\\' && i + 1 < unescaped.size()) {
+      words.back() += unescaped[++i];
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ' ' && !quoted) {
+      words.emplace_back();
+    } else {
+      words.back() += c;
+    }
+  }
+  return words;
+}
+
+// `--install` as the user, from a file that came without its run bit and
+// whose product name tries to run a command; xscreensaver then runs it on
+// -activate (and nothing else), and `--uninstall` gives the user's settings
+// back and leaves no file behind.
+TEST(Xscreensaver, InstalledByItselfItRunsOnActivateAndGoesAgain) {
+  if (!HaveXscreensaver()) GTEST_SKIP() << "xscreensaver is not installed";
   ShowFixture fixture;
   Desktop desktop;
+  const std::string witness = desktop.Home() + "/pwned";
+  const std::string project = fixture.Folder() + "/project/project.ini";
+  std::string ini = ReadText(project);
+  ini.replace(ini.find("ProductName=E2E"), 15,
+              "ProductName=Sea\\n- touch " + witness + "\\n\"x\" touch " + witness + " $(touch " + witness + ")");
+  { std::ofstream(project, std::ios::binary) << ini; }
   const std::string scr = desktop.Home() + "/Sea Scenes.scr";
-  fs::copy_file(fixture.Screensaver(), scr);
-  ASSERT_EQ(::chmod(scr.c_str(), 0755), 0);
   const std::string kvtool = std::string(std::getenv("KV_BUILD_DIR")) + "/tools/kvtool/kvtool";
-  std::string installed;
-  ASSERT_EQ(desktop.Run(kvtool + " xscreensaver install " + Quote(scr) + " --config-dir " +
-                            Quote(desktop.Home() + "/no-config"),
-                        &installed),
+  ASSERT_EQ(std::system((kvtool + " pack " + Quote(fixture.Folder() + "/project") + " -o " + Quote(scr) +
+                         " >/dev/null").c_str()),
             0);
-  std::smatch select;
-  ASSERT_TRUE(std::regex_search(installed, select, std::regex("\"select\": ([0-9]+)"))) << installed;
-  const std::string program = desktop.Home() + "/.local/share/kvsaver/xscreensaver/sea-scenes";
-  EXPECT_TRUE(fs::exists(program));
-  const std::string prefs = ReadText(desktop.Home() + "/.xscreensaver");
-  EXPECT_NE(prefs.find(program + " --root"), std::string::npos) << prefs;
-  EXPECT_NE(prefs.find("maze --root"), std::string::npos) << "xscreensaver's own modes are kept";
+  ASSERT_EQ(::chmod(scr.c_str(), 0644), 0);
+  GiveToUser(scr);
+  const std::string own_settings = "timeout:\t0:30:00\nmode:\t\trandom\nlock:\t\tFalse\n";
+  const std::string prefs = desktop.Home() + "/.xscreensaver";
+  { std::ofstream(prefs, std::ios::binary) << own_settings; }
+  GiveToUser(prefs);
+
+  EXPECT_EQ(desktop.Run("chmod +x " + Quote(scr)), 0);
+  std::string said;
+  ASSERT_EQ(desktop.Run(Quote(scr) + " --install", &said), 0) << said;
+  EXPECT_NE(said.find("--uninstall"), std::string::npos) << said;
+  const std::string data = desktop.Home() + "/.local/share";
+  EXPECT_TRUE(fs::exists(data + "/kvsaver/xscreensaver/sea-scenes.scr"));
+  EXPECT_TRUE(fs::exists(data + "/applications/kvsaver-sea-scenes.desktop"));
 
   desktop.StartDaemon();
-  // The daemon takes a moment before it answers.
-  ASSERT_TRUE(WaitFor(15000, [&] { return desktop.Run("xscreensaver-command -select " + select.str(1)) == 0; }));
+  ASSERT_TRUE(WaitFor(15000, [&] { return desktop.Run("xscreensaver-command -version") == 0; }));
+  EXPECT_EQ(desktop.Run("xscreensaver-command -activate"), 0);
   EXPECT_TRUE(WaitFor(20000, ShowsScene)) << std::hex << Pixel(320, 130);
+  EXPECT_FALSE(fs::exists(witness));
+  desktop.Run("xscreensaver-command -deactivate");
 
-  EXPECT_EQ(desktop.Run(kvtool + " xscreensaver remove sea-scenes"), 0);
-  EXPECT_EQ(ReadText(desktop.Home() + "/.xscreensaver").find(program), std::string::npos);
-  EXPECT_FALSE(fs::exists(program));
+  ASSERT_EQ(desktop.Run(Quote(scr) + " --uninstall", &said), 0) << said;
+  EXPECT_EQ(ReadText(prefs), own_settings);
+  EXPECT_TRUE(FilesBelow(data).empty());
+  EXPECT_FALSE(fs::exists(witness));
+}
+
+// The desktop entry opens the designed window of the installed copy, with
+// the choices made beside the original in force.
+TEST(Xscreensaver, TheDesktopEntryOpensTheWindowWithTheCarriedChoices) {
+  if (!HaveXscreensaver()) GTEST_SKIP() << "xscreensaver is not installed";
+  ShowFixture fixture(ShowFixture::Content::kConfiguration);
+  Desktop desktop;
+  const std::string scr = desktop.Home() + "/E2E.scr";
+  fs::copy_file(fixture.Screensaver(), scr);
+  ASSERT_EQ(::chmod(scr.c_str(), 0755), 0);
+  GiveToUser(scr);
+  // The author's picture 3, green, selected before installing.
+  { std::ofstream(desktop.Home() + "/E2E.ini") << "[Setting]\nIndex=3\n"; }
+  GiveToUser(desktop.Home() + "/E2E.ini");
+  ASSERT_EQ(desktop.Run(Quote(scr) + " --install --keep-mode"), 0);
+
+  const std::vector<std::string> exec =
+      ExecWords(ReadText(desktop.Home() + "/.local/share/applications/kvsaver-e2e.desktop"));
+  ASSERT_EQ(exec.size(), 2u);
+  EXPECT_EQ(exec[0], desktop.Home() + "/.local/share/kvsaver/xscreensaver/e2e.scr");
+  const std::string pid_file = desktop.Home() + "/.pid";
+  desktop.Run(Quote(exec[0]) + " " + Quote(exec[1]) + " & echo $! >" + Quote(pid_file));
+  const auto window = FindWindow(kMainCaption, 15000);
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(WaitFor(5000, [&] {
+    return Near(Pixel(window->x + kPreviewSpot.x, window->y + kPreviewSpot.y), kGreenColor);
+  })) << std::hex << Pixel(window->x + kPreviewSpot.x, window->y + kPreviewSpot.y);
+  AskToClose(window->id);
+  EXPECT_TRUE(WindowGone(kMainCaption, 10000));
+  EXPECT_EQ(desktop.Run(Quote(scr) + " --uninstall"), 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Slides that cannot be loaded: the show goes on while any slide can be
-// shown, says once why none can, and never reads a file-list entry from
+// shown, names each failing slide once on stderr, says once why none can, and never reads a file-list entry from
 // outside the workspace or waits on a file that is not a regular one.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -63,8 +63,16 @@ TEST_F(UnshowableSlidesTest, OneShowableSlideKeepsTheShowGoing) {
   AddPicture("good.bmp");
   project.Setting.ShowImageMode = 1;
   project.Setting.Duration = 0;
+  testing::internal::CaptureStderr();
   TKVfmScrSvr& w = Show();
   Passes(12);
+  const std::string stderrText = testing::internal::GetCapturedStderr();
+  for (const char* name : {"broken.bmp", "missing.kvp"}) {
+    const std::string line = std::string("kvsaver: slide ") + name + " cannot be shown: ";
+    const size_t at = stderrText.find(line);
+    EXPECT_NE(at, std::string::npos) << stderrText;
+    EXPECT_EQ(stderrText.find(line, at + 1), std::string::npos) << "named more than once:\n" << stderrText;
+  }
   EXPECT_EQ(Name(w.CurrentFile()), "good.bmp");
   EXPECT_FALSE(w.CloseRequested());
   EXPECT_FALSE(w.NothingCouldBeShown());

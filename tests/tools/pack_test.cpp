@@ -15,6 +15,9 @@ namespace fs = std::filesystem;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// A form definition file with one small configuration window.
+constexpr const char* kSmallForm = "1\r\n3\r\nobject MainWindow: TForm\r\n  Caption = 'x'\r\nend\r\n1\r\n0\r\n0\r\n";
+
 class PackTest : public ::testing::Test {
  protected:
   void SetUp() override { fs::create_directory(project_); }
@@ -94,8 +97,9 @@ TEST_F(PackTest, WarnsOnlyAboutFilesNothingUses) {
             0);
   Write("project.ini",
         "[FileList]\nsea.kvp=1\n[Advance]\nMusicFile=one.ogg; two.ogg\nPreviewFile=pics\\prev.jpg\n");
-  for (const char* name : {"waves.WAV", "one.ogg", "two.ogg", "prev.jpg", "KVGUI.wui", "stray.txt", "old.jpg"})
+  for (const char* name : {"waves.WAV", "one.ogg", "two.ogg", "prev.jpg", "stray.txt", "old.jpg"})
     Write(name, "x");
+  Write("KVGUI.wui", kSmallForm);
   const ToolRun run = Pack(dir_ / "Out.scr");
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_TRUE(Has(run.err, "warning: nothing uses 'stray.txt'")) << run.err;
@@ -105,6 +109,46 @@ TEST_F(PackTest, WarnsOnlyAboutFilesNothingUses) {
   // Unused files are warned about, not dropped.
   const auto media = Media(dir_ / "Out.scr");
   EXPECT_NE(std::find(media.begin(), media.end(), "stray.txt"), media.end());
+}
+
+// A form file the screensaver could not read is refused with the line of the
+// fault in the file; without one, pack warns and names --stock-window.
+TEST_F(PackTest, RefusesADamagedFormFileNamingItsLine) {
+  Write("project.ini", "[FileList]\nA.JPG=1\n");
+  Write("A.JPG", "x");
+  const struct {
+    const char* name;
+    std::string form;
+    const char* error;
+  } cases[] = {
+      {"count", "one\r\n", "KVGUI.wui is damaged: Invalid form count \"one\" at line 1"},
+      {"cut short", "1\r\n9\r\nobject MainWindow: TForm\r\nend\r\n", "KVGUI.wui is damaged: "},
+      {"unknown class after dropped lines",
+       "1\r\n7\r\nobject MainWindow: TForm\r\n  OnClick = X\r\n  Visible = True\r\n"
+       "  object B: TWhatever\r\n  end\r\n  Caption = 'x'\r\nend\r\n1\r\n0\r\n0\r\n",
+       "KVGUI.wui is damaged: form \"MainWindow\": "},
+      {"no main window", "1\r\n2\r\nobject About: TForm\r\nend\r\n1\r\n0\r\n0\r\n",
+       "KVGUI.wui has no form named \"MainWindow\""},
+  };
+  for (const auto& c : cases) {
+    Write("KVGUI.wui", c.form);
+    const ToolRun run = Pack(dir_ / "Out.scr");
+    EXPECT_EQ(run.code, 1) << c.name;
+    EXPECT_TRUE(Has(run.err, std::string("kvtool pack: ") + c.error)) << c.name << "\n" << run.err;
+    EXPECT_FALSE(Exists(dir_ / "Out.scr")) << c.name;
+  }
+  {
+    Write("KVGUI.wui", cases[2].form);
+    const ToolRun run = Pack(dir_ / "Out.scr");
+    EXPECT_TRUE(Has(run.err, "TWhatever")) << run.err;
+    EXPECT_TRUE(Has(run.err, "at line 6\n")) << run.err;
+  }
+  fs::remove(project_ + "/KVGUI.wui");
+  const ToolRun run = Pack(dir_ / "Out.scr");
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(Has(run.err, "warning: there is no KVGUI.wui: the screensaver will have no configuration window "
+                           "(--stock-window adds a generated one)"))
+      << run.err;
 }
 
 // A link to a private file outside the folder is not packed unless the
@@ -162,6 +206,38 @@ TEST_F(PackTest, RefusesMediaNamesHoldingLineBreaks) {
   EXPECT_TRUE(Has(run.err, "the file name 'two\nlines.ogg' holds a line break")) << run.err;
   EXPECT_TRUE(Has(run.err, "the file name 'carriage\rreturn.jpg' holds a line break")) << run.err;
   EXPECT_FALSE(Exists(dir_ / "Out.scr"));
+}
+
+// UTF-8 project files and file names reach the payload in Windows-1252:
+// texts exactly, names transliterated where the code page has no letter.
+TEST_F(PackTest, WritesUtf8TextsInWindows1252) {
+  Write("project.ini",
+        "[FileList]\nZ\xC3\xBCrich.jpg=1\n\xC5\x81\xC3\xB3" "d\xC5\xBA.jpg=1\n"
+        "[General]\nProductName=Z\xC3\xBCrich \xE2\x80\x93 Seen\n[Advance]\nPreviewFile=\xC5\x81\xC3\xB3" "d\xC5\xBA.jpg\n");
+  Write("Z\xC3\xBCrich.jpg", "a");
+  Write("\xC5\x81\xC3\xB3" "d\xC5\xBA.jpg", "b");
+  Write("KVGUI.wui", "1\r\n3\r\nobject MainWindow: TForm\r\n  Caption = 'Gr\xC3\xBC\xC3\x9F" "e'\r\nend\r\n1\r\n0\r\n0\r\n");
+  const ToolRun run = Pack(dir_ / "Out.scr");
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(Has(run.err, "warning: '\xC5\x81\xC3\xB3" "d\xC5\xBA.jpg' is packed as 'L\xC3\xB3" "dz.jpg'")) << run.err;
+  EXPECT_FALSE(Has(run.err, "Z\xC3\xBCrich.jpg")) << run.err;
+  EXPECT_TRUE(Has(run.out, "\"Z\xC3\xBCrich.jpg\"")) << run.out;
+  EXPECT_EQ(Media(dir_ / "Out.scr"), (std::vector<std::string>{"Z\xFCrich.jpg", "L\xF3" "dz.jpg"}));
+  const std::string settings = ReadFile(dir_ / "unpacked/KVC.res").value_or("");
+  for (const char* text : {"Z\xFCrich.jpg=1", "L\xF3" "dz.jpg=1", "ProductName=Z\xFCrich \x96 Seen",
+                           "PreviewFile=L\xF3" "dz.jpg"}) {
+    EXPECT_TRUE(Has(settings, text)) << text;
+  }
+  EXPECT_TRUE(Has(ReadFile(dir_ / "unpacked/KVGUI.wui").value_or(""), "Caption = 'Gr\xFC\xDF" "e'"));
+
+  // A text the code page cannot hold is refused, naming the character.
+  Write("project.ini", "[FileList]\nZ\xC3\xBCrich.jpg=1\n[General]\nPublisher=\xC4\x8C" "apek\n");
+  const ToolRun refused = Pack(dir_ / "Refused.scr");
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_TRUE(Has(refused.err, "project.ini, [General] Publisher: the character '\xC4\x8C' (U+010C) cannot be "
+                               "written in Windows-1252"))
+      << refused.err;
+  EXPECT_FALSE(Exists(dir_ / "Refused.scr"));
 }
 
 // The runtime inside a screensaver carries no symbols or debug information,

@@ -502,9 +502,10 @@ void WriteProject(const fs::path& dir) {
   for (const char* name : {"lake.kvp", "snow.kvp", "rain.kvp", "sunset.jpg", "aurora.bmp"}) {
     ini.WriteString("FileList", name, "1");
   }
-  ini.WriteString("General", "ProductName", "Demo Scenes");
-  ini.WriteString("General", "Publisher", "kvtool");
-  ini.WriteString("General", "Website", "https://example.org/demo-scenes");
+  const WindowDesign design = DemoWindowDesign();
+  ini.WriteString("General", "ProductName", design.productName);
+  ini.WriteString("General", "Publisher", design.publisher);
+  ini.WriteString("General", "Website", design.website);
   ini.WriteBool("Default", "Stretch", true);
   ini.WriteBool("Default", "Proportional", true);
   ini.WriteBool("Default", "Sound", true);
@@ -521,7 +522,7 @@ void WriteProject(const fs::path& dir) {
   ini.WriteInteger("Advance", "MusicMode", 1);
   ini.WriteString("Advance", "PreviewFile", "sunset.jpg");
   std::ofstream form((dir / "KVGUI.wui").string(), std::ios::binary | std::ios::trunc);
-  form << DemoFormFile();
+  form << DesignedFormFile(design);
   if (!form.flush()) throw Error("kvtool demo: cannot write KVGUI.wui");
   std::ofstream out((dir / "project.ini").string(), std::ios::binary | std::ios::trunc);
   out << ini.Text();

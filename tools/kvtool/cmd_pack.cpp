@@ -16,8 +16,11 @@
 #include "package/runtime_image.h"
 #include "tools/kvtool/command_options.h"
 #include "tools/kvtool/command_registry.h"
+#include "tools/kvtool/demo_form.h"
 #include "tools/kvtool/json_writer.h"
+#include "tools/kvtool/pack_form_check.h"
 #include "tools/kvtool/pack_project.h"
+#include "tools/kvtool/payload_text.h"
 
 namespace kv::tool {
 namespace {
@@ -117,8 +120,17 @@ void CopyFile(const std::string& path, uint64_t size, bool follow_link, std::vec
   }
 }
 
+// The generated configuration window for the project's names and pictures.
+std::string StockFormFile(const IniFile& project) {
+  return DesignedFormFile(StockWindowDesign(project.ReadString("General", "ProductName", ""),
+                                            project.ReadString("General", "Publisher", ""),
+                                            project.ReadString("General", "Website", ""),
+                                            static_cast<int32_t>(project.ReadSection("FileList").size())));
+}
+
 struct PackOptions {
   std::string dir, out, runtime;
+  bool stock_window = false;
 };
 
 PackOptions ParseOptions(const std::vector<std::string>& args) {
@@ -130,6 +142,8 @@ PackOptions ParseOptions(const std::vector<std::string>& args) {
       options.out = c.Value();
     } else if (a == "--runtime") {
       options.runtime = c.Value();
+    } else if (a == "--stock-window") {
+      options.stock_window = true;
     } else if (c.IsOption()) {
       throw UsageError{"unknown option " + a};
     } else if (options.dir.empty()) {
@@ -154,18 +168,33 @@ int RunPack(const std::vector<std::string>& args) {
   const IniFile project = ReadProjectIni(root);
 
   const fs::path form_path = root / kFormFileName;
-  const std::string form = fs::is_regular_file(form_path) ? ReadFileBytes(form_path.string()) : "0\r\n";
+  std::string form = "0\r\n";
+  if (options.stock_window) {
+    if (fs::exists(form_path)) Warn(form_path.string() + " is left out: --stock-window replaces it");
+    form = StockFormFile(project);
+  } else if (fs::is_regular_file(form_path)) {
+    form = FormFileInCp1252(ReadFileBytes(form_path.string()));
+    CheckFormFile(form_path.string());
+  } else {
+    Warn(std::string("there is no ") + kFormFileName +
+         ": the screensaver will have no configuration window (--stock-window adds a generated one)");
+  }
   const std::vector<PackMedia> media_files = SelectMedia(project, root, out);
 
   std::string media_list;
   std::vector<uint64_t> media_sizes;
-  for (const PackMedia& media : media_files) {
-    media_list += media.name + "\r\n";
+  std::vector<std::string> file_names;
+  for (const PackMedia& media : media_files) file_names.push_back(media.name);
+  const std::vector<std::string> media_names = MediaPayloadNames(file_names);
+  for (size_t i = 0; i < media_files.size(); ++i) {
+    const PackMedia& media = media_files[i];
+    media_list += media_names[i] + "\r\n";
     media_sizes.push_back(media.size);
   }
-  const std::string settings = PackBytes({IniRecord(project, {"FileList"}),
-                                          IniRecord(project, {"General", "Default", "Advance"}),
-                                          IniRecord(project, {"UI"})});
+  const IniFile payload_project = ProjectInCp1252(project);
+  const std::string settings = PackBytes({IniRecord(payload_project, {"FileList"}),
+                                          IniRecord(payload_project, {"General", "Default", "Advance"}),
+                                          IniRecord(payload_project, {"UI"})});
   const uint64_t runtime_size = fs::file_size(options.runtime);
   const uint64_t media_pack_size = PackSize(media_sizes);
   const uint64_t total = runtime_size + PackSize({settings.size(), media_list.size(), media_pack_size, form.size()});
@@ -210,7 +239,7 @@ int RunPack(const std::vector<std::string>& args) {
 
   JsonWriter json;
   json.BeginObject().Field("output", out).Field("runtime", options.runtime).Key("media").BeginArray();
-  for (const PackMedia& media : media_files) json.String(Cp1252ToUtf8(media.name));
+  for (const std::string& name : media_names) json.String(Cp1252ToUtf8(name));
   json.EndArray().Field("size", static_cast<int64_t>(total)).EndObject();
   std::fputs(json.Str().c_str(), stdout);
   return 0;
@@ -218,7 +247,7 @@ int RunPack(const std::vector<std::string>& args) {
 
 }  // namespace
 
-KV_TOOL_COMMAND("pack", "pack PROJECT_DIR -o OUT.scr [--runtime PATH]",
+KV_TOOL_COMMAND("pack", "pack PROJECT_DIR -o OUT.scr [--runtime PATH] [--stock-window]",
                 "pack a project folder into a screensaver", RunPack);
 
 }  // namespace kv::tool

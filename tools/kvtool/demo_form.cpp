@@ -59,10 +59,12 @@ bool OnGlyph(Glyph glyph, double x, double y) {
   return false;
 }
 
-// A rounded button face with a glossy gradient and a white glyph.
-Bitmap32 ButtonPicture(Glyph glyph, Look look) {
-  const uint32_t base = look == Look::Over ? 0x3C8CE0 : look == Look::Down ? 0x1E4C8C : 0x2F6DB5;
-  const uint32_t backdrop = 0xFF20242C;
+// A rounded button face with a glossy gradient and a white glyph, on the
+// window's colour.
+Bitmap32 ButtonPicture(Glyph glyph, Look look, const WindowDesign& design) {
+  const uint32_t face = design.buttonColour;
+  const uint32_t base = look == Look::Over ? Shade(face, 1.25) & 0xFFFFFF : look == Look::Down ? Shade(face, 0.65) & 0xFFFFFF : face;
+  const uint32_t backdrop = 0xFF000000u | design.windowColour;
   Bitmap32 picture(kButtonW, kButtonH, backdrop);
   const double offset = look == Look::Down ? 1 : 0;
   for (int32_t y = 0; y < kButtonH; ++y) {
@@ -149,14 +151,14 @@ void Font(FormText& f, int32_t height, const std::string& color, bool bold, bool
 }
 
 void PictureButton(FormText& f, const std::string& name, Glyph glyph, int32_t left, int32_t top,
-                   const std::string& hint) {
+                   const std::string& hint, const WindowDesign& design) {
   f.Begin(name, "TMyButton", left, top, kButtonW, kButtonH);
   f.Line("Hint = '" + hint + "'");
   f.Line("ShowHint = True");
   f.Line("ShowCaption = False");
-  f.Lines(PictureProperty("ButtonUp.Data", ButtonPicture(glyph, Look::Up), f.Indent()));
-  f.Lines(PictureProperty("ButtonOver.Data", ButtonPicture(glyph, Look::Over), f.Indent()));
-  f.Lines(PictureProperty("ButtonDown.Data", ButtonPicture(glyph, Look::Down), f.Indent()));
+  f.Lines(PictureProperty("ButtonUp.Data", ButtonPicture(glyph, Look::Up, design), f.Indent()));
+  f.Lines(PictureProperty("ButtonOver.Data", ButtonPicture(glyph, Look::Over, design), f.Indent()));
+  f.Lines(PictureProperty("ButtonDown.Data", ButtonPicture(glyph, Look::Down, design), f.Indent()));
   f.End();
 }
 
@@ -170,44 +172,83 @@ void Label(FormText& f, const std::string& name, const std::string& caption, int
   f.End();
 }
 
-std::vector<std::string> MainWindow() {
+// A colour property value: the form text's $00BBGGRR.
+std::string Colour(uint32_t rgb) {
+  static const char* digits = "0123456789ABCDEF";
+  const uint32_t bgr = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+  std::string out = "$00";
+  for (int shift = 20; shift >= 0; shift -= 4) out += digits[(bgr >> shift) & 15];
+  return out;
+}
+
+constexpr int32_t kThumbW = 112;
+constexpr int32_t kThumbH = 84;
+constexpr int32_t kPreviewW = 456;
+constexpr int32_t kClientH = 600;
+
+// Grid columns for the number of pictures: a few show large, many in more
+// columns; the grid scrolls beyond its height.
+int32_t GridColumns(int32_t pictures) { return pictures <= 6 ? 2 : pictures <= 30 ? 3 : 4; }
+
+// Cells are the thumbnail plus 20 pixels; the rest is border and scroll bar.
+int32_t GridWidth(int32_t pictures) { return GridColumns(pictures) * (kThumbW + 20) + 24; }
+
+int32_t ClientWidth(const WindowDesign& design) { return 16 + GridWidth(design.pictures) + 12 + kPreviewW + 16; }
+
+void LinkLabel(FormText& f, const std::string& name, const std::string& caption, int32_t top, int32_t width,
+               const WindowDesign& design) {
+  f.Begin(name, "TLabel", 16, top, width, 18);
+  f.Line("Caption = '" + caption + "'");
+  f.Line("Cursor = crHandPoint");
+  f.Line("Transparent = True");
+  Font(f, -12, Colour(design.linkColour), false, true);
+  f.End();
+}
+
+std::vector<std::string> MainWindow(const WindowDesign& design) {
+  const int32_t width = ClientWidth(design);
+  const int32_t gridW = GridWidth(design.pictures);
+  const int32_t right = 16 + gridW + 12;
   FormText f;
   f.Line("object MainWindow: TfmSkin");
   f.Line("  Left = 0");
   f.Line("  Top = 0");
   f.Line("  Caption = '<ScreensaverName>'");
-  f.Line("  ClientWidth = 800");
-  f.Line("  ClientHeight = 600");
-  f.Line("  Color = $002C241F");
+  f.Line("  ClientWidth = " + std::to_string(width));
+  f.Line("  ClientHeight = " + std::to_string(kClientH));
+  f.Line("  Color = " + Colour(design.windowColour));
   f.Line("  ShowButtons = True");
   f.Line("  MinimizeButton = True");
   f.Line("  Visible = True");
   f.Line("  OnShow = FormShow");
   f.Line("  PixelsPerInch = 96");
   f.Line("  TextHeight = 13");
-  f.Begin("pnlHeader", "TPanel", 0, 0, 800, 64);
-  f.Line("Color = $00704A1E");
+  f.Begin("pnlHeader", "TPanel", 0, 0, width, 64);
+  f.Line("Color = " + Colour(design.headerColour));
   f.Line("BevelOuter = bvNone");
   f.Line("Caption = ''");
-  Label(f, "lblTitle", "<ScreensaverName>", 20, 10, 520, 30, -24, "clWhite", true);
-  Label(f, "lblSubtitle", "Animated scenes by <CompanyName>", 22, 40, 520, 18, -12, "$00F0D8B0", false);
+  Label(f, "lblTitle", "<ScreensaverName>", 20, 10, width - 40, 30, -24, "clWhite", true);
+  if (!design.publisher.empty() || design.subtitle.find("<CompanyName>") == std::string::npos) {
+    Label(f, "lblSubtitle", design.subtitle, 22, 40, width - 40, 18, -12, "$00F0D8B0", false);
+  }
   f.End();
 
-  f.Begin("Thumbs", "TKVThumbnail2", 16, 80, 300, 420);
-  f.Line("Color = $00383028");
+  f.Begin("Thumbs", "TKVThumbnail2", 16, 80, gridW, 420);
+  f.Line("Color = " + Colour(design.gridColour));
+  f.Line("Font.Color = clWhite");
   f.Line("ShowCheckBox = True");
   f.Line("ShowTitle = True");
   f.Line("MultiRows = True");
-  f.Line("PictureWidth = 112");
-  f.Line("PictureHeight = 84");
+  f.Line("PictureWidth = " + std::to_string(kThumbW));
+  f.Line("PictureHeight = " + std::to_string(kThumbH));
   f.End();
 
-  f.Begin("shpFrame", "TMyShape", 328, 80, 456, 344);
+  f.Begin("shpFrame", "TMyShape", right, 80, kPreviewW, 344);
   f.Line("Brush.Color = clBlack");
-  f.Line("Pen.Color = $00A08060");
+  f.Line("Pen.Color = " + Colour(design.buttonColour));
   f.Line("Pen.Width = 2");
   f.End();
-  f.Begin("Preview", "TKVPreview", 332, 84, 448, 336);
+  f.Begin("Preview", "TKVPreview", right + 4, 84, kPreviewW - 8, 336);
   f.Line("Hint = 'The selected picture'");
   f.Line("ShowHint = True");
   f.End();
@@ -222,47 +263,37 @@ std::vector<std::string> MainWindow() {
                  {"btnSettings", Glyph::Settings, "Settings"},
                  {"btnWallpaper", Glyph::Wallpaper, "Set the selected picture as the wallpaper"},
                  {"btnClose", Glyph::Close, "Close"}};
-  int32_t left = 336;
+  int32_t left = right + 8;
   for (const auto& b : buttons) {
-    PictureButton(f, b.name, b.glyph, left, 436, b.hint);
+    PictureButton(f, b.name, b.glyph, left, 436, b.hint, design);
     left += kButtonW + 12;
   }
 
-  f.Begin("Pages", "TPageControl", 328, 488, 456, 96);
+  f.Begin("Pages", "TPageControl", right, 488, kPreviewW, 96);
   f.Line("ActivePage = tabTips");
-  f.Begin("tabTips", "TTabSheet", 4, 24, 448, 68, 0);
+  f.Begin("tabTips", "TTabSheet", 4, 24, kPreviewW - 8, 68, 0);
   f.Line("Caption = 'Tips'");
-  f.Begin("memTips", "TMyMemo", 0, 0, 448, 68);
+  f.Begin("memTips", "TMyMemo", 0, 0, kPreviewW - 8, 68);
   f.Line("Align = alClient");
   f.Line("BorderStyle = bsNone");
   f.Line("Color = $00F4EEE8");
   f.Line("ReadOnly = True");
   f.Line("WordWrap = True");
   f.Line("Lines.Strings = (");
-  f.Line("  'Tick the pictures you want in the show, then pick \"checked images\" in the'");
-  f.Line("  'settings. The arrows step through the pictures; the play button shows the'");
+  f.Line("  'Untick the pictures to leave out of the show (\"checked images\" in the'");
+  f.Line("  'settings). The arrows step through the pictures; the play button shows the'");
   f.Line("  'selected one full screen until you move the mouse or press a key.')");
   f.End();
   f.End();
   f.End();
 
-  f.Begin("lblWebsite", "TLabel", 16, 512, 300, 18);
-  f.Line("Caption = '<Website>'");
-  f.Line("Cursor = crHandPoint");
-  f.Line("Transparent = True");
-  Font(f, -12, "$00FFC080", false, true);
-  f.End();
-  f.Begin("lblAbout", "TLabel", 16, 540, 300, 18);
-  f.Line("Caption = 'About <ScreensaverName>...'");
-  f.Line("Cursor = crHandPoint");
-  f.Line("Transparent = True");
-  Font(f, -12, "$00FFC080", false, true);
-  f.End();
+  if (!design.website.empty()) LinkLabel(f, "lblWebsite", "<Website>", 512, gridW, design);
+  LinkLabel(f, "lblAbout", "About <ScreensaverName>...", 540, gridW, design);
   f.Line("end");
   return f.Text();
 }
 
-std::vector<std::string> AboutWindow() {
+std::vector<std::string> AboutWindow(const WindowDesign& design) {
   FormText f;
   f.Line("object About: TfmSkin");
   f.Line("  Caption = 'About <ScreensaverName>'");
@@ -271,12 +302,12 @@ std::vector<std::string> AboutWindow() {
   f.Line("  Color = $00F4EEE8");
   f.Line("  ShowButtons = True");
   f.Begin("shpBand", "TMyShape", 0, 0, 380, 8);
-  f.Line("Brush.Color = $00704A1E");
+  f.Line("Brush.Color = " + Colour(design.headerColour));
   f.Line("Pen.Style = psClear");
   f.End();
-  Label(f, "lblProduct", "<ScreensaverName>", 24, 30, 340, 34, -26, "$00704A1E", true);
-  Label(f, "lblCompany", "Made by <CompanyName>", 24, 76, 340, 18, -13, "clBlack", false);
-  Label(f, "lblNote", "Scenes with rippling water, snow and rain.", 24, 104, 340, 18, -12, "clGray", false);
+  Label(f, "lblProduct", "<ScreensaverName>", 24, 30, 340, 34, -26, Colour(design.headerColour), true);
+  if (!design.publisher.empty()) Label(f, "lblCompany", "Made by <CompanyName>", 24, 76, 340, 18, -13, "clBlack", false);
+  Label(f, "lblNote", design.aboutNote, 24, 104, 340, 18, -12, "clGray", false);
   f.Begin("bvlLine", "TMyBevel", 24, 140, 332, 2);
   f.Line("Shape = bsTopLine");
   f.End();
@@ -288,34 +319,57 @@ std::vector<std::string> AboutWindow() {
   return f.Text();
 }
 
-struct DemoAction {
-  const char* control;
+struct DesignedAction {
+  std::string control;
   int kind;
-  const char* param;
+  std::string param;
 };
 
-std::string Definition(const std::vector<std::string>& text, const std::vector<DemoAction>& actions) {
+std::string Definition(const std::vector<std::string>& text, const std::vector<DesignedAction>& actions) {
   std::string out = std::to_string(text.size()) + "\r\n";
   for (const std::string& line : text) out += line + "\r\n";
   out += std::to_string(1 + 5 * actions.size()) + "\r\n" + std::to_string(actions.size()) + "\r\n";
-  for (const DemoAction& a : actions)
-    out += std::string(a.control) + "\r\n" + std::to_string(a.kind) + "\r\n" + a.param + "\r\n\r\n\r\n";
+  for (const DesignedAction& a : actions)
+    out += a.control + "\r\n" + std::to_string(a.kind) + "\r\n" + a.param + "\r\n\r\n\r\n";
   return out + "0\r\n";
 }
 
 }  // namespace
 
-std::string DemoFormFile() {
-  return "2\r\n" +
-         Definition(MainWindow(), {{"btnPrevious", 3, ""},
-                                   {"btnNext", 2, ""},
-                                   {"btnFullScreen", 4, ""},
-                                   {"btnSettings", 5, ""},
-                                   {"btnWallpaper", 9, ""},
-                                   {"btnClose", 6, ""},
-                                   {"lblWebsite", 0, "<Website>"},
-                                   {"lblAbout", 1, "About"}}) +
-         Definition(AboutWindow(), {{"btnOK", 6, ""}});
+WindowDesign DemoWindowDesign() {
+  WindowDesign design;
+  design.productName = "Demo Scenes";
+  design.publisher = "kvtool";
+  design.website = "https://example.org/demo-scenes";
+  design.subtitle = "Animated scenes by <CompanyName>";
+  design.aboutNote = "Scenes with rippling water, snow and rain.";
+  design.pictures = 5;
+  return design;
+}
+
+WindowDesign StockWindowDesign(std::string productName, std::string publisher, std::string website,
+                               int32_t pictures) {
+  WindowDesign design;
+  design.productName = std::move(productName);
+  design.publisher = std::move(publisher);
+  design.website = std::move(website);
+  design.subtitle = "Photographs by <CompanyName>";
+  design.aboutNote = "A slide show of " + std::to_string(pictures) + (pictures == 1 ? " picture." : " pictures.");
+  design.pictures = pictures;
+  design.windowColour = 0x202020;
+  design.headerColour = 0x303840;
+  design.gridColour = 0x2A2A2A;
+  design.buttonColour = 0x4A6A8A;
+  design.linkColour = 0xA0C8F0;
+  return design;
+}
+
+std::string DesignedFormFile(const WindowDesign& design) {
+  std::vector<DesignedAction> actions = {{"btnPrevious", 3, ""}, {"btnNext", 2, ""},     {"btnFullScreen", 4, ""},
+                                         {"btnSettings", 5, ""}, {"btnWallpaper", 9, ""}, {"btnClose", 6, ""}};
+  if (!design.website.empty()) actions.push_back({"lblWebsite", 0, "<Website>"});
+  actions.push_back({"lblAbout", 1, "About"});
+  return "2\r\n" + Definition(MainWindow(design), actions) + Definition(AboutWindow(design), {{"btnOK", 6, ""}});
 }
 
 }  // namespace kv::tool
