@@ -57,12 +57,13 @@ constexpr int64_t kAhead = 4;
 // Pixels per fetch ahead: at most a quarter of a cache line.
 constexpr int64_t kFetchEvery = 4;
 
+// No turn (c = 1, s = 0): one source row, column for column.
+void CopyStraightRun(const TurnedRun& r) {
+  std::memcpy(r.dst, r.src + (r.py + (r.b >> 16)) * r.stride + r.px + (r.a >> 16),
+              static_cast<size_t>(r.n) * sizeof(uint32_t));
+}
+
 void CopyTurnedRun(const TurnedRun& r) {
-  if (r.c == 65536 && r.s == 0) {  // no turn: one source row, column for column
-    std::memcpy(r.dst, r.src + (r.py + (r.b >> 16)) * r.stride + r.px + (r.a >> 16),
-                static_cast<size_t>(r.n) * sizeof(uint32_t));
-    return;
-  }
   int64_t a = r.a;
   int64_t b = r.b;
   for (int64_t i = 0; i < r.n; ++i, a += r.c, b += r.s) {
@@ -72,6 +73,16 @@ void CopyTurnedRun(const TurnedRun& r) {
     }
     r.dst[i] = r.src[(r.py + (b >> 16)) * r.stride + r.px + (a >> 16)];
   }
+}
+
+// Pixels `done` .. n - 1 of a run, one by one.
+void CopyTurnedTail(const TurnedRun& r, int64_t done) {
+  TurnedRun rest = r;
+  rest.dst += done;
+  rest.n -= done;
+  rest.a += done * r.c;
+  rest.b += done * r.s;
+  CopyTurnedRun(rest);
 }
 
 #if defined(__x86_64__)
@@ -93,7 +104,6 @@ __attribute__((target("avx2,avx512f"))) inline Lanes16 TurnedIndex(Lanes16 a, La
 // Eight pixels at a time with 32-bit offsets and a gather; the caller makes
 // sure every offset, pivot coordinate and pixel index fits 32 bits.
 __attribute__((target("avx2"))) void CopyTurnedRunAvx2(const TurnedRun& r) {
-  if (r.c == 65536 && r.s == 0) return CopyTurnedRun(r);
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   __m256i va = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(r.a)),
                                 _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int32_t>(r.c))));
@@ -123,17 +133,11 @@ __attribute__((target("avx2"))) void CopyTurnedRunAvx2(const TurnedRun& r) {
     va = _mm256_add_epi32(va, stepA);
     vb = _mm256_add_epi32(vb, stepB);
   }
-  TurnedRun rest = r;
-  rest.dst += i;
-  rest.n -= i;
-  rest.a += i * r.c;
-  rest.b += i * r.s;
-  CopyTurnedRun(rest);
+  CopyTurnedTail(r, i);
 }
 
 // Sixteen pixels at a time, under the same bounds.
 __attribute__((target("avx2,avx512f"))) void CopyTurnedRunAvx512(const TurnedRun& r) {
-  if (r.c == 65536 && r.s == 0) return CopyTurnedRun(r);
   const Lanes16 lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
   const auto c = static_cast<int32_t>(r.c);
   const auto s = static_cast<int32_t>(r.s);
@@ -157,12 +161,7 @@ __attribute__((target("avx2,avx512f"))) void CopyTurnedRunAvx512(const TurnedRun
     va += 16 * c;
     vb += 16 * s;
   }
-  TurnedRun rest = r;
-  rest.dst += i;
-  rest.n -= i;
-  rest.a += i * r.c;
-  rest.b += i * r.s;
-  CopyTurnedRun(rest);
+  CopyTurnedTail(r, i);
 }
 #endif
 
@@ -183,12 +182,13 @@ void RotateImage(Bitmap32& work, const Bitmap32& image, int32_t pivotX, double a
   const uint32_t* src = image.Bits();
   const int64_t stride = image.Stride();
   const int64_t lastIndex = stride * image.Height() - 1;
-  void (*copyRun)(const TurnedRun&) = CopyTurnedRun;
+  void (*copyRun)(const TurnedRun&) = c == 65536 && s == 0 ? CopyStraightRun : CopyTurnedRun;
 #if defined(__x86_64__)
   // Offsets stay within +-2^30 and indices within 2^28 for these sizes.
   constexpr int64_t kSmall = 8192;
-  if (std::abs(px) <= kSmall && std::abs(py) <= kSmall && image.Width() <= kSmall &&
-      image.Height() <= kSmall && work.Width() <= kSmall && work.Height() <= kSmall) {
+  if (copyRun == CopyTurnedRun && std::abs(px) <= kSmall && std::abs(py) <= kSmall &&
+      image.Width() <= kSmall && image.Height() <= kSmall && work.Width() <= kSmall &&
+      work.Height() <= kSmall) {
     copyRun = PickSimd(CopyTurnedRun, CopyTurnedRunAvx2, CopyTurnedRunAvx512);
   }
 #endif
