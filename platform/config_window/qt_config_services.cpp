@@ -10,7 +10,7 @@
 #include "base/text.h"
 #include "platform/config_window/settings_window.h"
 #include "platform/qt_message_box.h"
-#include "platform/qt_show_backend.h"
+#include "platform/show/qt_show_backend.h"
 
 namespace kv {
 
