@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "config/controls/window_frame_rules.h"
 #include "config/form_object.h"
+#include "config/open_target.h"
 #include "image/picture_loader.h"
 #include "package/case_lookup.h"
 #include "package/long_path.h"
@@ -58,6 +59,17 @@ Bitmap32 WallpaperPicture(const std::string& file) {
     throw Error("File: " + name + "\r\n" + why);
   }
   return std::move(project.Background);
+}
+
+// "Open URL": web and mail addresses and the workspace's documents go to the
+// desktop; anything else is named in a box.
+void OpenUrl(ConfigSession& session, const std::string& param) {
+  const OpenTarget open = CheckOpenTarget(param, session.workspace);
+  if (!open.refusal.empty()) {
+    Messages().ShowError(open.refusal);
+  } else if (!open.target.empty()) {
+    session.services.OpenDocument(open.target);
+  }
 }
 
 }  // namespace
@@ -175,7 +187,7 @@ void TfmKVConfigWindow::RunAction(const DesignedControl& control) {
 
   switch (action.Kind) {
     case kActionOpenUrl:
-      session_.services.OpenDocument(action.Param1);
+      OpenUrl(session_, action.Param1);
       break;
     case kActionShowWindow:
       try {

@@ -28,6 +28,9 @@ struct ConfigSession {
   // For each entry of the project's (reordered) file list, its position in
   // the author's list.
   std::vector<int32_t> origins;
+  // The folder the payload was unpacked into: "Open URL" opens documents
+  // only there (none when empty).
+  std::string workspace;
 };
 
 // The frame of a window from its six booleans.
