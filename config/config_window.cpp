@@ -247,15 +247,8 @@ void TfmKVConfigWindow::SetSelectedAsWallpaper() {
 
 void TfmKVConfigWindow::ShowModal() { window_->ShowModal(); }
 
-void ShowDesignedWindow(ConfigSession& session, const std::string& formName) {
+std::unique_ptr<TfmKVConfigWindow> OpenDesignedWindow(ConfigSession& session, const std::string& formName) {
   const std::string name(Trim(formName));
-  const ProgramStart& start = session.start;
-  const std::string program = NamePart(start.program);
-  const bool scr =
-      program.size() >= 4 && UpperCase(std::string_view(program).substr(program.size() - 4)) == ".SCR";
-  if (scr || start.first_argument == "/C")
-    session.services.SetApplicationTitle(session.project.Setting.ProductName);
-
   std::unique_ptr<DesignedWindow> live;
   try {
     TKVForm form = session.forms.Find(name);
@@ -266,12 +259,20 @@ void ShowDesignedWindow(ConfigSession& session, const std::string& formName) {
   }
   live->ApplyFrame(FrameOf(*live));
 
-  const ReadPreferencesResult preferences = ReadPreferences(session.project, start);
+  const ReadPreferencesResult preferences = ReadPreferences(session.project, session.start);
   if (preferences.apply) CopyPreferencesToProject(preferences.values, session.project);
   TIndexMap map = PartitionPictures(session.project.FileList, session.origins);
+  return std::make_unique<TfmKVConfigWindow>(session, std::move(live), std::move(map));
+}
 
-  TfmKVConfigWindow window(session, std::move(live), std::move(map));
-  window.ShowModal();
+void ShowDesignedWindow(ConfigSession& session, const std::string& formName) {
+  const ProgramStart& start = session.start;
+  const std::string program = NamePart(start.program);
+  const bool scr =
+      program.size() >= 4 && UpperCase(std::string_view(program).substr(program.size() - 4)) == ".SCR";
+  if (scr || start.first_argument == "/C")
+    session.services.SetApplicationTitle(session.project.Setting.ProductName);
+  OpenDesignedWindow(session, formName)->ShowModal();
 }
 
 bool OpenConfiguration(ConfigSession& session) {

@@ -65,6 +65,12 @@ class TfmKVConfigWindow {
   bool closed_ = false;
 };
 
+// Opens one designed window as far as showing: finds the definition (the
+// name trimmed), builds and frames its window, lays the preferences over the
+// project and partitions the pictures. Its first show runs FormShow. Throws
+// kv::Error, saying which window and why, when it cannot be made.
+std::unique_ptr<TfmKVConfigWindow> OpenDesignedWindow(ConfigSession& session, const std::string& formName);
+
 // Finds the definition (the name trimmed), builds, frames and shows one
 // designed window modally and releases it when it has closed. Throws
 // kv::Error, saying which window and why, when it cannot be made; nothing is
