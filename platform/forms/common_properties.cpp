@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <utility>
 
 #include "base/text.h"
@@ -110,21 +111,11 @@ const std::array<std::pair<std::string_view, Applier>, 18> kAppliers{{
     {"Font.Style", SetFontMember},
 }};
 
-void SetTextColor(QWidget& w, TColor color) {
+// The colour in each of the palette's roles.
+void SetPaletteColor(QWidget& w, TColor color, std::initializer_list<QPalette::ColorRole> roles) {
   QPalette palette = w.palette();
   const QColor c = ToQColor(color);
-  palette.setColor(QPalette::WindowText, c);
-  palette.setColor(QPalette::Text, c);
-  palette.setColor(QPalette::ButtonText, c);
-  w.setPalette(palette);
-}
-
-void SetBackgroundColor(QWidget& w, TColor color) {
-  QPalette palette = w.palette();
-  const QColor c = ToQColor(color);
-  palette.setColor(QPalette::Window, c);
-  palette.setColor(QPalette::Base, c);
-  palette.setColor(QPalette::Button, c);
+  for (const QPalette::ColorRole role : roles) palette.setColor(role, c);
   w.setPalette(palette);
 }
 
@@ -154,8 +145,8 @@ QRect DesignedGeometry(const ControlPlacement& placement, QSize default_size) {
 
 void ApplyLook(QWidget& widget, const ControlLook& look) {
   widget.setFont(ToQFont(look.font));
-  SetTextColor(widget, look.font.color);
-  if (look.colorSet) SetBackgroundColor(widget, look.color);
+  SetPaletteColor(widget, look.font.color, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText});
+  if (look.colorSet) SetPaletteColor(widget, look.color, {QPalette::Window, QPalette::Base, QPalette::Button});
   if (look.showHint && !look.hint.isEmpty()) widget.setToolTip(look.hint);
   if (look.cursor) widget.setCursor(*look.cursor);
   if (look.enabled) widget.setEnabled(*look.enabled);
