@@ -80,6 +80,7 @@ ImportedPhoto ImportPhoto(std::span<const uint8_t> bytes, std::string_view file_
     scene.BackgroundJpeg.assign(bytes.begin(), bytes.end());
   }
   scene.PreviewJpeg = EncodeJpeg(Letterboxed(picture), 85);
+  photo.preview = scene.PreviewJpeg;
   photo.title = PhotoTitle(source.exif, source.xmp);
   if (photo.title.empty()) photo.title = TitleFromFileName(file_name);
   scene.Title = Utf8ToCp1252Name(photo.title);

@@ -23,7 +23,8 @@ struct PhotoImportOptions {
 };
 
 struct ImportedPhoto {
-  std::vector<uint8_t> scene;  // the scene file's bytes
+  std::vector<uint8_t> scene;    // the scene file's bytes
+  std::vector<uint8_t> preview;  // its preview picture, a JPEG
   std::string title;           // UTF-8, as the grid shows it
   PictureFormat format = PictureFormat::Unknown;
   bool converted = false;  // re-encoded, not taken as it was
