@@ -32,19 +32,6 @@ ExifEntry* Entry(ExifData* data, ExifTag tag) {
   return nullptr;
 }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // XPTitle: UCS-2 little-endian whatever the block's byte order.
 std::string XpText(const ExifEntry& entry) {
   std::string out;
