@@ -10,8 +10,8 @@
 #include "platform/forms/qt_designed_window_factory.h"
 #include "platform/qt_application.h"
 #include "platform/qt_message_box.h"
-#include "platform/qt_show_backend.h"
-#include "platform/x11_drawable.h"
+#include "platform/show/qt_show_backend.h"
+#include "platform/show/x11_drawable.h"
 #include "saver/disk_files.h"
 
 namespace kv {

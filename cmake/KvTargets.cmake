@@ -20,14 +20,19 @@ function(kv_library name)
   kv_warnings(${name})
 endfunction()
 
+# A GoogleTest executable of our own code (with gtest's main).
+function(kv_gtest_executable name sources deps)
+  find_package(GTest REQUIRED)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  kv_warnings(${name})
+endfunction()
+
 # kv_test(NAME SOURCES... DEPS ...): one GoogleTest executable, discovered by CTest.
 function(kv_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENV" ${ARGN})
-  find_package(GTest REQUIRED)
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  kv_warnings(${name})
+  kv_gtest_executable(${name} "${ARG_SOURCES}" "${ARG_DEPS}")
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "KV_BUILD_DIR=${PROJECT_BINARY_DIR};${ARG_ENV}")
@@ -41,4 +46,18 @@ function(kv_bench name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   kv_warnings(${name})
+endfunction()
+
+# kv_xvfb_test(NAME SOURCES... DEPS ... DISPLAY_BASE n [ENV ...]): one
+# GoogleTest executable that runs whole inside its own xvfb-run (Mesa's
+# software GL serves OpenGL windows there). DISPLAY_BASE keeps the display
+# numbers of parallel test executables apart.
+function(kv_xvfb_test name)
+  cmake_parse_arguments(ARG "" "DISPLAY_BASE" "SOURCES;DEPS;ENV" ${ARGN})
+  kv_gtest_executable(${name} "${ARG_SOURCES}" "${ARG_DEPS}")
+  add_test(NAME ${name}
+    COMMAND sh -c "exec xvfb-run -a -n $(( ${ARG_DISPLAY_BASE} + $$ % 3000 )) -s '-screen 0 1280x720x24 -noreset' \"$0\""
+            $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;KV_BUILD_DIR=${PROJECT_BINARY_DIR};${ARG_ENV}")
 endfunction()

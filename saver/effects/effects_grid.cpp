@@ -13,32 +13,17 @@
 namespace kv {
 namespace {
 
-// The union of many shapes, combined pairwise so that no single region is
-// merged over and over.
-Region UnionAll(std::vector<Region> parts) {
-  if (parts.empty()) return Region();
-  while (parts.size() > 1) {
-    std::vector<Region> next;
-    next.reserve((parts.size() + 1) / 2);
-    for (size_t i = 0; i + 1 < parts.size(); i += 2) next.push_back(parts[i].Union(parts[i + 1]));
-    if (parts.size() % 2 == 1) next.push_back(std::move(parts.back()));
-    parts = std::move(next);
-  }
-  return std::move(parts.front());
-}
-
 void TriangularShred(KV_EFFECT_ARGS) {
   const int32_t sx = W / 10 + 1;
   const int32_t sy = H / 10 + 1;
   const int32_t bx = MulDiv(sx, P, 50);
   const int32_t by = MulDiv(sy, P, 50);
-  std::vector<Region> parts;
+  std::vector<std::vector<Point>> parts;
   for (int32_t x = sx; x - sx < W; x += 2 * sx) {
-    for (int32_t y = sy; y - sy < H + sy; y += 2 * sy) {
-      parts.push_back(Region::Polygon({{x - bx, y - by}, {x, y + by}, {x + bx, y - by}}));
-    }
+    for (int32_t y = sy; y - sy < H + sy; y += 2 * sy)
+      parts.push_back({{x - bx, y - by}, {x, y + by}, {x + bx, y - by}});
   }
-  CopyThroughRegion(work, image, UnionAll(std::move(parts)));
+  CopyThroughRegion(work, image, Region::UnionOfPolygons(parts));
 }
 
 void RandomSquares(KV_EFFECT_ARGS) {
@@ -144,25 +129,22 @@ void Rectangles(KV_EFFECT_ARGS) {
 void CircularShred(KV_EFFECT_ARGS) {
   const int32_t s = std::min(W, H) / 10 + 1;
   const int32_t r = MulDiv(3 * s, P, 200);
-  std::vector<Region> parts;
+  std::vector<Rect> parts;
   for (int32_t x = 0; x < W; x += 2 * s) {
-    for (int32_t y = 0; y < H; y += 2 * s) {
-      parts.push_back(Region::Ellipse({x + s - r, y + s - r, x + s + r, y + s + r}));
-    }
+    for (int32_t y = 0; y < H; y += 2 * s) parts.push_back({x + s - r, y + s - r, x + s + r, y + s + r});
   }
-  CopyThroughRegion(work, image, UnionAll(std::move(parts)));
+  CopyThroughRegion(work, image, Region::UnionOfEllipses(parts));
 }
 
 void DiamondShred(KV_EFFECT_ARGS) {
   const int32_t s = std::min(W, H) / 10 + 1;
   const int32_t b = MulDiv(s, P, 50);
-  std::vector<Region> parts;
+  std::vector<std::vector<Point>> parts;
   for (int32_t x = s; x - s < W; x += 2 * s) {
-    for (int32_t y = s; y - s < H; y += 2 * s) {
-      parts.push_back(Region::Polygon({{x - b, y}, {x, y - b}, {x + b, y}, {x, y + b}}));
-    }
+    for (int32_t y = s; y - s < H; y += 2 * s)
+      parts.push_back({{x - b, y}, {x, y - b}, {x + b, y}, {x, y + b}});
   }
-  CopyThroughRegion(work, image, UnionAll(std::move(parts)));
+  CopyThroughRegion(work, image, Region::UnionOfPolygons(parts));
 }
 
 }  // namespace

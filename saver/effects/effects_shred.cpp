@@ -15,24 +15,24 @@ constexpr TEffectProc Shred = BandEffect<ShredRegion, ax, by, K, M>;
 }  // namespace
 
 void AddShredEffects(EffectProcTable& t) {
-  SetEffect<Shred<1, 0, 1, 0>>(t, 68);
-  SetEffect<Shred<1, 0, 2, 0>>(t, 69);
-  SetEffect<Shred<1, 0, 3, 0>>(t, 70);
-  SetEffect<Shred<1, 0, 4, 0>>(t, 71);
-  SetEffect<Shred<0, 1, 0, 1>>(t, 79);
-  SetEffect<Shred<0, 1, 0, 2>>(t, 80);
-  SetEffect<Shred<0, 1, 0, 3>>(t, 81);
-  SetEffect<Shred<0, 1, 0, 4>>(t, 82);
-  SetEffect<Shred<1, 1, 1, 1>>(t, 103);
-  SetEffect<Shred<1, 1, 1, 2>>(t, 104);
-  SetEffect<Shred<1, 1, 2, 1>>(t, 105);
-  SetEffect<Shred<1, 1, 2, 2>>(t, 106);
-  SetEffect<Shred<1, 1, 1, 3>>(t, 107);
-  SetEffect<Shred<1, 1, 2, 3>>(t, 108);
-  SetEffect<Shred<1, 1, 3, 1>>(t, 109);
-  SetEffect<Shred<1, 1, 3, 2>>(t, 110);
-  SetEffect<Shred<1, 1, 3, 3>>(t, 111);
-  SetEffect<Shred<1, 1, 4, 4>>(t, 112);
+  SetRandomEdgeEffect<Shred<1, 0, 1, 0>>(t, 68);
+  SetRandomEdgeEffect<Shred<1, 0, 2, 0>>(t, 69);
+  SetRandomEdgeEffect<Shred<1, 0, 3, 0>>(t, 70);
+  SetRandomEdgeEffect<Shred<1, 0, 4, 0>>(t, 71);
+  SetRandomEdgeEffect<Shred<0, 1, 0, 1>>(t, 79);
+  SetRandomEdgeEffect<Shred<0, 1, 0, 2>>(t, 80);
+  SetRandomEdgeEffect<Shred<0, 1, 0, 3>>(t, 81);
+  SetRandomEdgeEffect<Shred<0, 1, 0, 4>>(t, 82);
+  SetRandomEdgeEffect<Shred<1, 1, 1, 1>>(t, 103);
+  SetRandomEdgeEffect<Shred<1, 1, 1, 2>>(t, 104);
+  SetRandomEdgeEffect<Shred<1, 1, 2, 1>>(t, 105);
+  SetRandomEdgeEffect<Shred<1, 1, 2, 2>>(t, 106);
+  SetRandomEdgeEffect<Shred<1, 1, 1, 3>>(t, 107);
+  SetRandomEdgeEffect<Shred<1, 1, 2, 3>>(t, 108);
+  SetRandomEdgeEffect<Shred<1, 1, 3, 1>>(t, 109);
+  SetRandomEdgeEffect<Shred<1, 1, 3, 2>>(t, 110);
+  SetRandomEdgeEffect<Shred<1, 1, 3, 3>>(t, 111);
+  SetRandomEdgeEffect<Shred<1, 1, 4, 4>>(t, 112);
 }
 
 }  // namespace kv

@@ -27,17 +27,6 @@ bool Apply(Op op, bool a, bool b) {
   return false;
 }
 
-// Appends [left, right) to sorted spans, merging with the last one when they
-// touch or overlap.
-void PushSpan(std::vector<Region::Span>& spans, int32_t left, int32_t right) {
-  if (left >= right) return;
-  if (!spans.empty() && left <= spans.back().right) {
-    spans.back().right = std::max(spans.back().right, right);
-    return;
-  }
-  spans.push_back({left, right});
-}
-
 // Combines two sorted, disjoint, non-touching span lists.
 void CombineSpans(std::span<const Region::Span> a, std::span<const Region::Span> b, Op op,
                   std::vector<Region::Span>& out) {
@@ -62,7 +51,7 @@ void CombineSpans(std::span<const Region::Span> a, std::span<const Region::Span>
     }
     const bool now = Apply(op, in_a, in_b);
     if (now && !inside) start = x;
-    if (!now && inside) PushSpan(out, start, x);
+    if (!now && inside) Region::PushSpan(out, start, x);
     inside = now;
   }
 }
@@ -108,7 +97,156 @@ int32_t FirstPixelAt(double x) {
   return static_cast<int32_t>(std::clamp(v, -2147483647.0, 2147483647.0));
 }
 
+// A polygon sampled at the pixel centres of each row, winding rule.
+class PolygonRows {
+ public:
+  explicit PolygonRows(std::span<const Point> points) : points_(points) {
+    if (points.size() < 3) return;
+    int64_t ymin = points[0].y;
+    int64_t ymax = points[0].y;
+    for (const Point& p : points) {
+      ymin = std::min<int64_t>(ymin, p.y);
+      ymax = std::max<int64_t>(ymax, p.y);
+    }
+    top_ = std::max(ymin, -kCurveRowLimit);
+    bottom_ = std::min(ymax, kCurveRowLimit);
+  }
+
+  int64_t Top() const { return top_; }
+  int64_t Bottom() const { return bottom_; }
+
+  // Appends the spans of row y; `crossings` is scratch space.
+  struct Crossing {
+    double x;
+    int dir;
+  };
+  void AddSpans(int64_t y, std::vector<Crossing>& crossings, std::vector<Region::Span>& spans) const {
+    const double yc = static_cast<double>(y) + 0.5;
+    crossings.clear();
+    const size_t n = points_.size();
+    for (size_t i = 0; i < n; ++i) {
+      const Point& p = points_[i];
+      const Point& q = points_[(i + 1) % n];
+      if (p.y == q.y) continue;
+      const double lo = std::min(p.y, q.y);
+      const double hi = std::max(p.y, q.y);
+      if (yc < lo || yc >= hi) continue;
+      const double x = p.x + (yc - p.y) * (static_cast<double>(q.x) - p.x) / (static_cast<double>(q.y) - p.y);
+      crossings.push_back({x, q.y > p.y ? 1 : -1});
+    }
+    std::sort(crossings.begin(), crossings.end(),
+              [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+    int winding = 0;
+    double start = 0;
+    for (const Crossing& c : crossings) {
+      const int before = winding;
+      winding += c.dir;
+      if (before == 0 && winding != 0) start = c.x;
+      if (before != 0 && winding == 0) spans.push_back({FirstPixelAt(start), FirstPixelAt(c.x)});
+    }
+  }
+
+ private:
+  std::span<const Point> points_;
+  int64_t top_ = 0;
+  int64_t bottom_ = 0;
+};
+
+// A box with corners rounded by an ellipse of semi-axes a and c (limited to
+// the box), sampled at the pixel centres; one span per row.
+class RoundRectRows {
+ public:
+  RoundRectRows(const Rect& box, int32_t ew, int32_t eh)
+      : l_(std::min(box.left, box.right)),
+        r_(std::max(box.left, box.right)),
+        t_(std::min(box.top, box.bottom)),
+        b_(std::max(box.top, box.bottom)) {
+    if (l_ >= r_ || t_ >= b_) return;
+    a_ = std::min(std::abs(static_cast<double>(ew)), r_ - l_) / 2;
+    c_ = std::min(std::abs(static_cast<double>(eh)), b_ - t_) / 2;
+    top_ = std::max<int64_t>(static_cast<int64_t>(t_), -kCurveRowLimit);
+    bottom_ = std::min<int64_t>(static_cast<int64_t>(b_), kCurveRowLimit);
+  }
+
+  // Corners of no size: the plain box, not limited to the row range.
+  bool Square() const { return a_ <= 0 || c_ <= 0; }
+  Rect Box() const {
+    return {static_cast<int32_t>(l_), static_cast<int32_t>(t_), static_cast<int32_t>(r_),
+            static_cast<int32_t>(b_)};
+  }
+  int64_t Top() const { return top_; }
+  int64_t Bottom() const { return bottom_; }
+
+  // The span of row y, empty (left >= right) where the row misses the shape.
+  Region::Span RowSpan(int64_t y) const {
+    const double yc = static_cast<double>(y) + 0.5;
+    double dy = 0;
+    if (yc < t_ + c_)
+      dy = t_ + c_ - yc;
+    else if (yc > b_ - c_)
+      dy = yc - (b_ - c_);
+    const double ratio = dy / c_;
+    if (ratio >= 1) return {0, 0};
+    const double inset = a_ - a_ * std::sqrt(1 - ratio * ratio);
+    return {FirstPixelAt(l_ + inset), FirstPixelAt(r_ - inset)};
+  }
+
+ private:
+  double l_, r_, t_, b_;
+  double a_ = 0;
+  double c_ = 0;
+  int64_t top_ = 0;
+  int64_t bottom_ = 0;
+};
+
+// Sorts spans gathered from one or more shapes and merges those that touch;
+// empty ones go.
+void MergeSpans(std::vector<Region::Span>& spans, std::vector<Region::Span>& merged) {
+  std::sort(spans.begin(), spans.end(),
+            [](const Region::Span& a, const Region::Span& b) { return a.left < b.left; });
+  merged.clear();
+  for (const Region::Span& s : spans) Region::PushSpan(merged, s.left, s.right);
+}
+
+// The union of shapes built row by row: for each row, the spans of the shapes
+// whose rows include it. add(i, y, spans) appends shape i's spans of row y.
+template <class AddSpans>
+Region UnionOfRows(std::vector<std::pair<int64_t, int64_t>> rows, AddSpans&& add) {
+  Region region;
+  // Shape indices by first row; the active ones are those begun and not ended.
+  std::vector<size_t> order(rows.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::erase_if(order, [&](size_t i) { return rows[i].first >= rows[i].second; });
+  if (order.empty()) return region;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rows[a].first < rows[b].first; });
+  std::vector<size_t> active;
+  std::vector<Region::Span> spans;
+  std::vector<Region::Span> merged;
+  size_t next = 0;
+  int64_t y = rows[order[0]].first;
+  while (next < order.size() || !active.empty()) {
+    if (active.empty()) y = std::max(y, rows[order[next]].first);
+    while (next < order.size() && rows[order[next]].first <= y) active.push_back(order[next++]);
+    spans.clear();
+    for (size_t i : active) add(i, y, spans);
+    MergeSpans(spans, merged);
+    region.AppendBand(static_cast<int32_t>(y), static_cast<int32_t>(y + 1), merged);
+    ++y;
+    std::erase_if(active, [&](size_t i) { return rows[i].second <= y; });
+  }
+  return region;
+}
+
 }  // namespace
+
+void Region::PushSpan(std::vector<Span>& spans, int32_t left, int32_t right) {
+  if (left >= right) return;
+  if (!spans.empty() && left <= spans.back().right) {
+    spans.back().right = std::max(spans.back().right, right);
+    return;
+  }
+  spans.push_back({left, right});
+}
 
 void Region::AppendBand(int32_t top, int32_t bottom, std::span<const Span> spans) {
   if (top >= bottom || spans.empty()) return;
@@ -183,53 +321,21 @@ Region Region::FromRects(std::span<const Rect> rects) {
   return region;
 }
 
-Region Region::Polygon(const std::vector<Point>& points) {
-  Region region;
-  if (points.size() < 3) return region;
-  int64_t ymin = points[0].y;
-  int64_t ymax = points[0].y;
-  for (const Point& p : points) {
-    ymin = std::min<int64_t>(ymin, p.y);
-    ymax = std::max<int64_t>(ymax, p.y);
-  }
-  ymin = std::max(ymin, -kCurveRowLimit);
-  ymax = std::min(ymax, kCurveRowLimit);
+Region Region::Polygon(const std::vector<Point>& points) { return UnionOfPolygons({&points, 1}); }
 
-  struct Crossing {
-    double x;
-    int dir;
-  };
-  std::vector<Crossing> crossings;
-  crossings.reserve(points.size());
-  std::vector<Span> spans;
-  const size_t n = points.size();
-  for (int64_t y = ymin; y < ymax; ++y) {
-    const double yc = static_cast<double>(y) + 0.5;
-    crossings.clear();
-    for (size_t i = 0; i < n; ++i) {
-      const Point& p = points[i];
-      const Point& q = points[(i + 1) % n];
-      if (p.y == q.y) continue;
-      const double lo = std::min(p.y, q.y);
-      const double hi = std::max(p.y, q.y);
-      if (yc < lo || yc >= hi) continue;
-      const double x = p.x + (yc - p.y) * (static_cast<double>(q.x) - p.x) / (static_cast<double>(q.y) - p.y);
-      crossings.push_back({x, q.y > p.y ? 1 : -1});
-    }
-    std::sort(crossings.begin(), crossings.end(),
-              [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
-    spans.clear();
-    int winding = 0;
-    double start = 0;
-    for (const Crossing& c : crossings) {
-      const int before = winding;
-      winding += c.dir;
-      if (before == 0 && winding != 0) start = c.x;
-      if (before != 0 && winding == 0) PushSpan(spans, FirstPixelAt(start), FirstPixelAt(c.x));
-    }
-    region.AppendBand(static_cast<int32_t>(y), static_cast<int32_t>(y + 1), spans);
+Region Region::UnionOfPolygons(std::span<const std::vector<Point>> polygons) {
+  std::vector<PolygonRows> shapes;
+  std::vector<std::pair<int64_t, int64_t>> rows;
+  shapes.reserve(polygons.size());
+  rows.reserve(polygons.size());
+  for (const std::vector<Point>& points : polygons) {
+    shapes.emplace_back(points);
+    rows.emplace_back(shapes.back().Top(), shapes.back().Bottom());
   }
-  return region;
+  std::vector<PolygonRows::Crossing> crossings;
+  return UnionOfRows(std::move(rows), [&](size_t i, int64_t y, std::vector<Span>& spans) {
+    shapes[i].AddSpans(y, crossings, spans);
+  });
 }
 
 Region Region::Ellipse(const Rect& box) {
@@ -240,36 +346,25 @@ Region Region::Ellipse(const Rect& box) {
 }
 
 Region Region::RoundRect(const Rect& box, int32_t ew, int32_t eh) {
-  Region region;
-  const double l = std::min(box.left, box.right);
-  const double r = std::max(box.left, box.right);
-  const double t = std::min(box.top, box.bottom);
-  const double b = std::max(box.top, box.bottom);
-  if (l >= r || t >= b) return region;
-  const double a = std::min(std::abs(static_cast<double>(ew)), r - l) / 2;
-  const double c = std::min(std::abs(static_cast<double>(eh)), b - t) / 2;
-  if (a <= 0 || c <= 0)
-    return FromRect(
-        {static_cast<int32_t>(l), static_cast<int32_t>(t), static_cast<int32_t>(r), static_cast<int32_t>(b)});
-  const int64_t y0 = std::max<int64_t>(static_cast<int64_t>(t), -kCurveRowLimit);
-  const int64_t y1 = std::min<int64_t>(static_cast<int64_t>(b), kCurveRowLimit);
-  for (int64_t y = y0; y < y1; ++y) {
-    const double yc = static_cast<double>(y) + 0.5;
-    double dy = 0;
-    if (yc < t + c)
-      dy = t + c - yc;
-    else if (yc > b - c)
-      dy = yc - (b - c);
-    const double ratio = dy / c;
-    if (ratio >= 1) continue;
-    const double inset = a - a * std::sqrt(1 - ratio * ratio);
-    const Span span{FirstPixelAt(l + inset), FirstPixelAt(r - inset)};
-    if (span.left < span.right) {
-      region.AppendBand(static_cast<int32_t>(y), static_cast<int32_t>(y + 1),
-                        std::span<const Span>(&span, 1));
-    }
+  const RoundRectRows shape(box, ew, eh);
+  if (shape.Square()) return FromRect(shape.Box());
+  return UnionOfRows({{shape.Top(), shape.Bottom()}},
+                     [&](size_t, int64_t y, std::vector<Span>& spans) { spans.push_back(shape.RowSpan(y)); });
+}
+
+Region Region::UnionOfEllipses(std::span<const Rect> boxes) {
+  std::vector<RoundRectRows> shapes;
+  std::vector<std::pair<int64_t, int64_t>> rows;
+  for (const Rect& box : boxes) {
+    const int64_t w = std::abs(static_cast<int64_t>(box.right) - box.left);
+    const int64_t h = std::abs(static_cast<int64_t>(box.bottom) - box.top);
+    shapes.emplace_back(box, static_cast<int32_t>(std::min<int64_t>(w, INT32_MAX)),
+                        static_cast<int32_t>(std::min<int64_t>(h, INT32_MAX)));
+    rows.emplace_back(shapes.back().Top(), shapes.back().Bottom());
   }
-  return region;
+  return UnionOfRows(std::move(rows), [&](size_t i, int64_t y, std::vector<Span>& spans) {
+    spans.push_back(shapes[i].RowSpan(y));
+  });
 }
 
 Region Region::Union(const Region& other) const { return Combine(*this, other, Op::kUnion); }

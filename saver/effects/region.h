@@ -50,6 +50,10 @@ class Region {
   static Region Ellipse(const Rect& box);
   // The box with corners rounded by an ew x eh ellipse (limited to the box).
   static Region RoundRect(const Rect& box, int32_t ew, int32_t eh);
+  // The union of many polygons or ellipses, built row by row in one pass:
+  // the same pixels as the union of the shapes' own regions.
+  static Region UnionOfPolygons(std::span<const std::vector<Point>> polygons);
+  static Region UnionOfEllipses(std::span<const Rect> boxes);
 
   Region Union(const Region& other) const;
   Region Intersect(const Region& other) const;
@@ -69,6 +73,10 @@ class Region {
   }
 
   bool operator==(const Region& other) const;
+
+  // Appends [left, right) to spans sorted by left, merged with the last one
+  // where the two touch or overlap; an empty span is left out.
+  static void PushSpan(std::vector<Span>& spans, int32_t left, int32_t right);
 
   // Appends rows top .. bottom-1 with the given spans below everything added
   // so far; rows equal to the last band extend it. Used by the builders.

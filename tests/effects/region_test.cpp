@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "base/random.h"
@@ -152,6 +155,63 @@ TEST(RegionTest, RoundRectCornersLimitedToBox) {
   const Region big = Region::RoundRect({-3840, 0, 500, 1081}, 3840, 3840);
   EXPECT_TRUE(big.Contains(0, 540));
   EXPECT_FALSE(big.Contains(499, 0));
+}
+
+// The one-pass unions against the union of the shapes' own regions: random
+// overlapping, touching, degenerate, inverted and self-crossing shapes, and
+// the grid layouts of the shred effects on odd sizes.
+Region UnionOfEach(const std::vector<Region>& parts) {
+  Region all;
+  for (const Region& part : parts) all = all.Union(part);
+  return all;
+}
+
+TEST(RegionTest, UnionOfShapesMatchesUnionOfTheirRegions) {
+  std::mt19937 rng(17);
+  auto coordinate = [&](int32_t span) {
+    return static_cast<int32_t>(rng() % static_cast<uint32_t>(span)) - 10;
+  };
+  for (int round = 0; round < 300; ++round) {
+    const auto count = static_cast<size_t>(rng() % 12);
+    std::vector<std::vector<Point>> polygons(count);
+    std::vector<Rect> boxes(count);
+    for (size_t i = 0; i < count; ++i) {
+      polygons[i].resize(rng() % 7);  // 0 to 6 points, some too few for an area
+      for (Point& p : polygons[i]) p = {coordinate(90), coordinate(70)};
+      boxes[i] = {coordinate(90), coordinate(70), coordinate(90), coordinate(70)};
+    }
+    std::vector<Region> polygon_regions;
+    std::vector<Region> ellipse_regions;
+    for (size_t i = 0; i < count; ++i) {
+      polygon_regions.push_back(Region::Polygon(polygons[i]));
+      ellipse_regions.push_back(Region::Ellipse(boxes[i]));
+    }
+    ASSERT_EQ(Region::UnionOfPolygons(polygons), UnionOfEach(polygon_regions)) << "round " << round;
+    ASSERT_EQ(Region::UnionOfEllipses(boxes), UnionOfEach(ellipse_regions)) << "round " << round;
+  }
+}
+
+TEST(RegionTest, UnionOfShredGridsMatchesUnionOfTheirRegions) {
+  for (const auto& [w, h] : {std::pair{37, 23}, std::pair{101, 59}, std::pair{7, 5}, std::pair{199, 111}}) {
+    for (const int32_t b : {0, 1, 3, 9, 10, 11, 17, 20, 23}) {
+      const int32_t s = std::min(w, h) / 10 + 1;
+      std::vector<std::vector<Point>> diamonds;
+      std::vector<Rect> circles;
+      std::vector<Region> diamond_regions;
+      std::vector<Region> circle_regions;
+      for (int32_t x = s; x - s < w; x += 2 * s) {
+        for (int32_t y = s; y - s < h; y += 2 * s) {
+          diamonds.push_back({{x - b, y}, {x, y - b}, {x + b, y}, {x, y + b}});
+          diamond_regions.push_back(Region::Polygon(diamonds.back()));
+          circles.push_back({x - b, y - b, x + b, y + b});
+          circle_regions.push_back(Region::Ellipse(circles.back()));
+        }
+      }
+      EXPECT_EQ(Region::UnionOfPolygons(diamonds), UnionOfEach(diamond_regions))
+          << w << "x" << h << " b " << b;
+      EXPECT_EQ(Region::UnionOfEllipses(circles), UnionOfEach(circle_regions)) << w << "x" << h << " b " << b;
+    }
+  }
 }
 
 }  // namespace

@@ -208,6 +208,38 @@ TEST_F(PackTest, RefusesMediaNamesHoldingLineBreaks) {
   EXPECT_FALSE(Exists(dir_ / "Out.scr"));
 }
 
+// UTF-8 project files and file names reach the payload in Windows-1252:
+// texts exactly, names transliterated where the code page has no letter.
+TEST_F(PackTest, WritesUtf8TextsInWindows1252) {
+  Write("project.ini",
+        "[FileList]\nZ\xC3\xBCrich.jpg=1\n\xC5\x81\xC3\xB3" "d\xC5\xBA.jpg=1\n"
+        "[General]\nProductName=Z\xC3\xBCrich \xE2\x80\x93 Seen\n[Advance]\nPreviewFile=\xC5\x81\xC3\xB3" "d\xC5\xBA.jpg\n");
+  Write("Z\xC3\xBCrich.jpg", "a");
+  Write("\xC5\x81\xC3\xB3" "d\xC5\xBA.jpg", "b");
+  Write("KVGUI.wui", "1\r\n3\r\nobject MainWindow: TForm\r\n  Caption = 'Gr\xC3\xBC\xC3\x9F" "e'\r\nend\r\n1\r\n0\r\n0\r\n");
+  const ToolRun run = Pack(dir_ / "Out.scr");
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(Has(run.err, "warning: '\xC5\x81\xC3\xB3" "d\xC5\xBA.jpg' is packed as 'L\xC3\xB3" "dz.jpg'")) << run.err;
+  EXPECT_FALSE(Has(run.err, "Z\xC3\xBCrich.jpg")) << run.err;
+  EXPECT_TRUE(Has(run.out, "\"Z\xC3\xBCrich.jpg\"")) << run.out;
+  EXPECT_EQ(Media(dir_ / "Out.scr"), (std::vector<std::string>{"Z\xFCrich.jpg", "L\xF3" "dz.jpg"}));
+  const std::string settings = ReadFile(dir_ / "unpacked/KVC.res").value_or("");
+  for (const char* text : {"Z\xFCrich.jpg=1", "L\xF3" "dz.jpg=1", "ProductName=Z\xFCrich \x96 Seen",
+                           "PreviewFile=L\xF3" "dz.jpg"}) {
+    EXPECT_TRUE(Has(settings, text)) << text;
+  }
+  EXPECT_TRUE(Has(ReadFile(dir_ / "unpacked/KVGUI.wui").value_or(""), "Caption = 'Gr\xFC\xDF" "e'"));
+
+  // A text the code page cannot hold is refused, naming the character.
+  Write("project.ini", "[FileList]\nZ\xC3\xBCrich.jpg=1\n[General]\nPublisher=\xC4\x8C" "apek\n");
+  const ToolRun refused = Pack(dir_ / "Refused.scr");
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_TRUE(Has(refused.err, "project.ini, [General] Publisher: the character '\xC4\x8C' (U+010C) cannot be "
+                               "written in Windows-1252"))
+      << refused.err;
+  EXPECT_FALSE(Exists(dir_ / "Refused.scr"));
+}
+
 // The runtime inside a screensaver carries no symbols or debug information,
 // and the payload after it reads back byte for byte.
 TEST_F(PackTest, PacksTheStrippedRuntimeAndEveryByte) {

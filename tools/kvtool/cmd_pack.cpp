@@ -20,6 +20,7 @@
 #include "tools/kvtool/json_writer.h"
 #include "tools/kvtool/pack_form_check.h"
 #include "tools/kvtool/pack_project.h"
+#include "tools/kvtool/payload_text.h"
 
 namespace kv::tool {
 namespace {
@@ -172,7 +173,7 @@ int RunPack(const std::vector<std::string>& args) {
     if (fs::exists(form_path)) Warn(form_path.string() + " is left out: --stock-window replaces it");
     form = StockFormFile(project);
   } else if (fs::is_regular_file(form_path)) {
-    form = ReadFileBytes(form_path.string());
+    form = FormFileInCp1252(ReadFileBytes(form_path.string()));
     CheckFormFile(form_path.string());
   } else {
     Warn(std::string("there is no ") + kFormFileName +
@@ -182,13 +183,18 @@ int RunPack(const std::vector<std::string>& args) {
 
   std::string media_list;
   std::vector<uint64_t> media_sizes;
-  for (const PackMedia& media : media_files) {
-    media_list += media.name + "\r\n";
+  std::vector<std::string> file_names;
+  for (const PackMedia& media : media_files) file_names.push_back(media.name);
+  const std::vector<std::string> media_names = MediaPayloadNames(file_names);
+  for (size_t i = 0; i < media_files.size(); ++i) {
+    const PackMedia& media = media_files[i];
+    media_list += media_names[i] + "\r\n";
     media_sizes.push_back(media.size);
   }
-  const std::string settings = PackBytes({IniRecord(project, {"FileList"}),
-                                          IniRecord(project, {"General", "Default", "Advance"}),
-                                          IniRecord(project, {"UI"})});
+  const IniFile payload_project = ProjectInCp1252(project);
+  const std::string settings = PackBytes({IniRecord(payload_project, {"FileList"}),
+                                          IniRecord(payload_project, {"General", "Default", "Advance"}),
+                                          IniRecord(payload_project, {"UI"})});
   const uint64_t runtime_size = fs::file_size(options.runtime);
   const uint64_t media_pack_size = PackSize(media_sizes);
   const uint64_t total = runtime_size + PackSize({settings.size(), media_list.size(), media_pack_size, form.size()});
@@ -233,7 +239,7 @@ int RunPack(const std::vector<std::string>& args) {
 
   JsonWriter json;
   json.BeginObject().Field("output", out).Field("runtime", options.runtime).Key("media").BeginArray();
-  for (const PackMedia& media : media_files) json.String(Cp1252ToUtf8(media.name));
+  for (const std::string& name : media_names) json.String(Cp1252ToUtf8(name));
   json.EndArray().Field("size", static_cast<int64_t>(total)).EndObject();
   std::fputs(json.Str().c_str(), stdout);
   return 0;

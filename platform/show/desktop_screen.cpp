@@ -1,15 +1,15 @@
-#include "platform/desktop_screen.h"
+#include "platform/show/desktop_screen.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include "base/error.h"
-#include "platform/frame_copy.h"
-#include "platform/gl_show_window.h"
-#include "platform/input_router.h"
 #include "platform/modal_termination.h"
-#include "platform/raster_show_window.h"
+#include "platform/show/frame_copy.h"
+#include "platform/show/gl_show_window.h"
+#include "platform/show/input_router.h"
+#include "platform/show/raster_show_window.h"
 
 namespace kv {
 namespace {

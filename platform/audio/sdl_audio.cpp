@@ -1,4 +1,4 @@
-#include "platform/sdl_audio.h"
+#include "platform/audio/sdl_audio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

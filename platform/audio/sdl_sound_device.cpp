@@ -1,10 +1,10 @@
-#include "platform/sdl_sound_device.h"
+#include "platform/audio/sdl_sound_device.h"
 
 #include <SDL_mixer.h>
 
 #include "base/error.h"
-#include "platform/sdl_audio.h"
-#include "platform/sdl_file_source.h"
+#include "platform/audio/sdl_audio.h"
+#include "platform/audio/sdl_file_source.h"
 
 namespace kv {
 

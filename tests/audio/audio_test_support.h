@@ -6,12 +6,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <string>
-
-#include "platform/input_router.h"
-#include "saver/platform_interfaces.h"
 
 namespace kv::test {
 
@@ -36,27 +35,26 @@ inline std::string WriteTone(const std::string& name, double seconds) {
   return path;
 }
 
-// A show input that only counts music notifications.
-class NotifyCounter final : public ShowInput {
- public:
-  void MouseMove(int32_t, int32_t) override {}
-  void MouseDown() override {}
-  void MouseUp() override {}
-  void KeyDown(int32_t) override {}
-  void KeyPress(uint32_t) override {}
-  void MusicNotify() override { ++notifies; }
-  void HostClose() override {}
+// Counts the music device's track-end calls, and those that came on a
+// thread other than the application's.
+struct NotifyCounter {
+  std::function<void()> Hook() {
+    return [this] {
+      ++notifies;
+      if (QThread::currentThread() != QCoreApplication::instance()->thread()) ++offMainThread;
+    };
+  }
   int notifies = 0;
+  int offMainThread = 0;
 };
 
-// Pumps the router's messages until `input` was notified or `ms` passed.
-inline void PumpUntilNotified(InputRouter& router, const NotifyCounter& input, int ms) {
+// Processes the application's events until `counter` was notified or `ms`
+// passed.
+inline void PumpUntilNotified(const NotifyCounter& counter, int ms) {
   QElapsedTimer timer;
   timer.start();
-  while (input.notifies == 0 && timer.elapsed() < ms) {
-    router.BeginPump();
+  while (counter.notifies == 0 && timer.elapsed() < ms) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    router.EndPump();
   }
 }
 

@@ -1,11 +1,11 @@
-#include "platform/x11_window_screen.h"
+#include "platform/show/x11_window_screen.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/frame_copy.h"
-#include "platform/input_router.h"
-#include "platform/x11_drawable.h"
+#include "platform/show/frame_copy.h"
+#include "platform/show/input_router.h"
+#include "platform/show/x11_drawable.h"
 
 namespace kv {
 

@@ -1,4 +1,4 @@
-#include "platform/raster_show_window.h"
+#include "platform/show/raster_show_window.h"
 
 #include <QPainter>
 #include <QResizeEvent>
@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/frame_copy.h"
-#include "platform/input_router.h"
+#include "platform/show/frame_copy.h"
+#include "platform/show/input_router.h"
 
 namespace kv {
 

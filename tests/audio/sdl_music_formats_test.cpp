@@ -5,10 +5,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/input_router.h"
-#include "platform/sdl_audio.h"
-#include "platform/sdl_music_device.h"
-#include "tests/platform/audio_test_support.h"
+#include "platform/audio/sdl_audio.h"
+#include "platform/audio/sdl_music_device.h"
+#include "tests/audio/audio_test_support.h"
 #include "tests/platform/qt_test_app.h"
 
 namespace kv {
@@ -38,11 +37,12 @@ std::string WriteMidiNote() {
   return path;
 }
 
-int PlayToTheEnd(SdlMusicDevice& music, InputRouter& router, NotifyCounter& input, const std::string& path) {
+int PlayToTheEnd(SdlMusicDevice& music, NotifyCounter& input, const std::string& path) {
+  input.notifies = 0;
   music.Open(path);
   music.SetNotify(true);
   music.Play();
-  PumpUntilNotified(router, input, 15000);
+  PumpUntilNotified(input, 15000);
   music.Close();
   return input.notifies;
 }
@@ -50,21 +50,16 @@ int PlayToTheEnd(SdlMusicDevice& music, InputRouter& router, NotifyCounter& inpu
 TEST(SdlMusicDevice, OggAndMidiTracksPlayToTheirEnd) {
   test::TestApp();
   SdlAudio audio;
-  InputRouter router;
-  SdlMusicDevice music(audio, router);
+  NotifyCounter input;
+  SdlMusicDevice music(audio, input.Hook());
 
   const std::string ogg = WriteOggTone();
   ASSERT_FALSE(ogg.empty()) << "sox could not write an Ogg file";
-  NotifyCounter oggInput;
-  router.SetInput(&oggInput);
   music.Open(ogg);
   EXPECT_NEAR(static_cast<double>(music.Length()), 300.0, 20.0);
   music.Close();
-  EXPECT_EQ(PlayToTheEnd(music, router, oggInput, ogg), 1);
-
-  NotifyCounter midiInput;
-  router.SetInput(&midiInput);
-  EXPECT_EQ(PlayToTheEnd(music, router, midiInput, WriteMidiNote()), 1);
+  EXPECT_EQ(PlayToTheEnd(music, input, ogg), 1);
+  EXPECT_EQ(PlayToTheEnd(music, input, WriteMidiNote()), 1);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/frame_copy.h"
+#include "platform/show/frame_copy.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/input_router.h"
+#include "platform/show/input_router.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,11 +1,11 @@
-#include "platform/gl_show_window.h"
+#include "platform/show/gl_show_window.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLShaderProgram>
 #include <QScreen>
 #include <QSurfaceFormat>
 
-#include "platform/input_router.h"
+#include "platform/show/input_router.h"
 
 namespace kv {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/qt_show_backend.h"
+#include "platform/show/qt_show_backend.h"
 
 #include <gtest/gtest.h>
 

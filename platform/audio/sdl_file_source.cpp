@@ -1,4 +1,4 @@
-#include "platform/sdl_file_source.h"
+#include "platform/audio/sdl_file_source.h"
 
 #include <SDL.h>
 

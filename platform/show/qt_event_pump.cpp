@@ -1,10 +1,10 @@
-#include "platform/qt_event_pump.h"
+#include "platform/show/qt_event_pump.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
 
-#include "platform/input_router.h"
+#include "platform/show/input_router.h"
 #include "platform/termination_signals.h"
 
 namespace kv {

@@ -1,4 +1,4 @@
-#include "platform/desktop_screen.h"
+#include "platform/show/desktop_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <QWindow>
 #include <string>
 
-#include "platform/input_router.h"
+#include "platform/show/input_router.h"
 #include "tests/platform/qt_test_app.h"
-#include "tests/platform/x11_pixels.h"
+#include "tests/show/x11_pixels.h"
 
 namespace kv {
 namespace {

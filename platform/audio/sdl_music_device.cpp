@@ -1,4 +1,4 @@
-#include "platform/sdl_music_device.h"
+#include "platform/audio/sdl_music_device.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -10,9 +10,8 @@
 
 #include "base/error.h"
 #include "base/text.h"
-#include "platform/input_router.h"
-#include "platform/sdl_audio.h"
-#include "platform/sdl_file_source.h"
+#include "platform/audio/sdl_audio.h"
+#include "platform/audio/sdl_file_source.h"
 
 namespace kv {
 namespace {
@@ -48,7 +47,8 @@ Mix_MusicType MusicTypeOf(const std::string& path) {
 
 }  // namespace
 
-SdlMusicDevice::SdlMusicDevice(SdlAudio& audio, InputRouter& router) : audio_(audio), router_(router) {
+SdlMusicDevice::SdlMusicDevice(SdlAudio& audio, std::function<void()> trackEnded)
+    : audio_(audio), trackEnded_(std::move(trackEnded)) {
   g_device = this;
 }
 
@@ -138,7 +138,7 @@ void SdlMusicDevice::customEvent(QEvent* event) {
   }
   if (!notify_) return;
   notify_ = false;
-  router_.MusicNotify();
+  trackEnded_();
 }
 
 }  // namespace kv

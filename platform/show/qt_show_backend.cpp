@@ -1,16 +1,16 @@
-#include "platform/qt_show_backend.h"
+#include "platform/show/qt_show_backend.h"
 
 #include "base/error.h"
 #include "base/message_box.h"
-#include "platform/desktop_screen.h"
-#include "platform/input_router.h"
-#include "platform/qt_event_pump.h"
+#include "platform/audio/sdl_audio.h"
+#include "platform/audio/sdl_music_device.h"
+#include "platform/audio/sdl_sound_device.h"
 #include "platform/qt_message_box.h"
-#include "platform/sdl_audio.h"
-#include "platform/sdl_music_device.h"
-#include "platform/sdl_sound_device.h"
+#include "platform/show/desktop_screen.h"
+#include "platform/show/input_router.h"
+#include "platform/show/qt_event_pump.h"
+#include "platform/show/x11_window_screen.h"
 #include "platform/termination_signals.h"
-#include "platform/x11_window_screen.h"
 #include "saver/disk_files.h"
 #include "saver/run_show.h"
 
@@ -29,7 +29,7 @@ QtShowBackend::QtShowBackend(Target target, unsigned long windowId, const std::s
   pump_ = std::make_unique<QtEventPump>(*router_);
   audio_ = std::make_unique<SdlAudio>();
   sound_ = std::make_unique<SdlSoundDevice>(*audio_);
-  music_ = std::make_unique<SdlMusicDevice>(*audio_, *router_);
+  music_ = std::make_unique<SdlMusicDevice>(*audio_, [router = router_.get()] { router->MusicNotify(); });
   files_ = std::make_unique<DiskFiles>(workspaceFolder, programPath);
 }
 

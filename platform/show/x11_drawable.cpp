@@ -1,4 +1,4 @@
-#include "platform/x11_drawable.h"
+#include "platform/show/x11_drawable.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -1,4 +1,4 @@
-#include "platform/x11_drawable.h"
+#include "platform/show/x11_drawable.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,9 +10,9 @@
 
 #include "base/error.h"
 #include "image/bmp_codec.h"
-#include "platform/input_router.h"
-#include "platform/x11_window_screen.h"
-#include "tests/platform/x11_pixels.h"  // last: Xlib defines macros
+#include "platform/show/input_router.h"
+#include "platform/show/x11_window_screen.h"
+#include "tests/show/x11_pixels.h"  // last: Xlib defines macros
 
 namespace kv {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <atomic>
+#include <functional>
 #include <string>
 
 #include "saver/platform_interfaces.h"
@@ -10,17 +11,16 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace kv {
 
-class InputRouter;
 class SdlAudio;
 
 // Background music on SDL_mixer (WAV, OGG, MP3, MIDI where a synthesiser is
 // installed). SDL_mixer reports the end of a track on its audio thread; the
-// hook posts an event to this object on the main thread, which then sends
-// MusicNotify to the show when a notification was asked for. One instance
-// at a time (SDL_mixer has one music hook).
+// hook posts an event to this object on the main thread, which then calls
+// `trackEnded` when a notification was asked for. One instance at a time
+// (SDL_mixer has one music hook).
 class SdlMusicDevice final : public QObject, public MusicDevice {
  public:
-  SdlMusicDevice(SdlAudio& audio, InputRouter& router);
+  SdlMusicDevice(SdlAudio& audio, std::function<void()> trackEnded);
   ~SdlMusicDevice() override;
 
   void Open(const std::string& path) override;
@@ -38,7 +38,7 @@ class SdlMusicDevice final : public QObject, public MusicDevice {
   static void OnMusicFinished();
 
   SdlAudio& audio_;
-  InputRouter& router_;
+  std::function<void()> trackEnded_;
   Mix_Music* music_ = nullptr;
   int64_t length_ = -1;     // from the decoder; -1 when it cannot tell
   int64_t playStart_ = 0;   // SDL tick at Play, for decoders without a position

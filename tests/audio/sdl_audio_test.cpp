@@ -1,4 +1,4 @@
-#include "platform/sdl_audio.h"
+#include "platform/audio/sdl_audio.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -9,11 +9,10 @@
 #include <cstdio>
 
 #include "base/error.h"
-#include "platform/input_router.h"
-#include "platform/sdl_music_device.h"
-#include "platform/sdl_sound_device.h"
+#include "platform/audio/sdl_music_device.h"
+#include "platform/audio/sdl_sound_device.h"
+#include "tests/audio/audio_test_support.h"
 #include "tests/package/pack_fixture.h"
-#include "tests/platform/audio_test_support.h"
 #include "tests/platform/qt_test_app.h"
 
 namespace kv {
@@ -115,8 +114,7 @@ TEST(SdlDevices, FifosAreRefusedWithoutBlocking) {
   }
   sound.PlayWave(fifo, false);  // silently nothing
   sound.LoadChannel(0, WriteTone("after_fifo.wav", 0.1));
-  InputRouter router;
-  SdlMusicDevice music(audio, router);
+  SdlMusicDevice music(audio, [] {});
   EXPECT_THROW(music.Open(fifo), Error);
   ::unlink(fifo.c_str());
 }
@@ -124,18 +122,17 @@ TEST(SdlDevices, FifosAreRefusedWithoutBlocking) {
 TEST(SdlMusicDevice, TheEndOfATrackNotifiesOnTheMainThread) {
   test::TestApp();
   SdlAudio audio;
-  InputRouter router;
   NotifyCounter input;
-  router.SetInput(&input);
-  SdlMusicDevice music(audio, router);
+  SdlMusicDevice music(audio, input.Hook());
   EXPECT_THROW(music.Open(::testing::TempDir() + "missing.ogg"), Error);
   music.Open(WriteTone("short_track.wav", 0.3));
   EXPECT_GT(music.Length(), 250);
   music.SetNotify(true);
   music.Play();
   EXPECT_LT(music.Position(), music.Length());
-  PumpUntilNotified(router, input, 5000);
+  PumpUntilNotified(input, 5000);
   ASSERT_EQ(input.notifies, 1);
+  EXPECT_EQ(input.offMainThread, 0);
   EXPECT_GE(music.Position(), music.Length());
 
   // Stopping a track that plays is an interrupted command: one notify, and
@@ -145,9 +142,7 @@ TEST(SdlMusicDevice, TheEndOfATrackNotifiesOnTheMainThread) {
   music.SetNotify(true);
   music.Play();
   music.Stop();
-  router.BeginPump();
   QCoreApplication::processEvents();
-  router.EndPump();
   EXPECT_EQ(input.notifies, 2);
   EXPECT_LT(music.Position(), music.Length());
 }
