@@ -71,6 +71,7 @@ void DesktopScreen::HoldInputGrab() {
   if (window->setKeyboardGrabEnabled(true) && window->setMouseGrabEnabled(true)) {
     grabbed_ = window;
     grabReleases_ = InputGrabReleases();
+    NoteInputGrab(window);
   }
 }
 
