@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/message_box.h"
+#include "base/text.h"
 #include "platform/audio/sdl_audio.h"
 #include "platform/audio/sdl_music_device.h"
 #include "platform/audio/sdl_sound_device.h"
@@ -17,8 +18,8 @@
 namespace kv {
 
 QtShowBackend::QtShowBackend(Target target, unsigned long windowId, const std::string& workspaceFolder,
-                             const std::string& programPath, bool grabInput)
-    : router_(std::make_unique<InputRouter>()), grabInput_(grabInput) {
+                             const std::string& programPath, bool grabInput, const TKVCSetting* setting)
+    : router_(std::make_unique<InputRouter>()), grabInput_(grabInput), setting_(setting) {
   // The desktop's windows appear when the show first asks for its screen
   // (a project without files shows its message and no window); a host
   // window is checked at once.
@@ -42,7 +43,15 @@ QtShowBackend::~QtShowBackend() {
 }
 
 ShowScreen& QtShowBackend::Screen() {
-  if (!screen_) screen_ = std::make_unique<DesktopScreen>(*router_, grabInput_);
+  if (!screen_) {
+    DesktopScreen::Options options;
+    options.grabInput = grabInput_;
+    if (setting_ != nullptr) {
+      if (!setting_->ProductName.empty()) options.title = QString::fromStdString(Cp1252ToUtf8(setting_->ProductName));
+      options.monitors = MonitorModeFromSetting(setting_->Monitors);
+    }
+    screen_ = std::make_unique<DesktopScreen>(*router_, options);
+  }
   return *screen_;
 }
 
@@ -61,7 +70,7 @@ int RunOn(QtShowBackend::Target target, unsigned long xid, TKVCProject& project,
   if (target == QtShowBackend::Target::kDesktop) SetMessages(&boxes);
   int code = 0;
   try {
-    QtShowBackend backend(target, xid, workspaceFolder, programPath, grabInput);
+    QtShowBackend backend(target, xid, workspaceFolder, programPath, grabInput, &project.Setting);
     if (!RunShow(project, backend, programPath)) code = 1;
   } catch (const Error& e) {
     WriteToStderr(e.what());
