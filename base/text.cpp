@@ -157,6 +157,11 @@ std::optional<int32_t> ParseInt32(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
+std::optional<int32_t> ParseInt32AfterBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return ParseInt32(text);
+}
+
 std::optional<std::string> ReadSmallFile(const std::string& path) {
   RegularFile file(path);
   std::vector<uint8_t> bytes;

@@ -32,6 +32,10 @@ std::string_view Trim(std::string_view text);
 // the text is not one.
 std::optional<int32_t> ParseInt32(std::string_view text);
 
+// ParseInt32 after leading blanks, as the platform's integer conversion reads
+// counts and typed numbers (" 5" is 5; "5 " is not a number).
+std::optional<int32_t> ParseInt32AfterBlanks(std::string_view text);
+
 // Reads a whole (small) text file; no value when it cannot be opened or is
 // not a regular file (a FIFO is refused without waiting).
 std::optional<std::string> ReadSmallFile(const std::string& path);

@@ -8,7 +8,7 @@ namespace kv {
 void TActionList::LoadFromText(std::string_view text) {
   const std::vector<std::string> lines = SplitLines(text);
   if (lines.empty()) return;
-  const auto count = ParseInt32(lines[0]);
+  const auto count = ParseInt32AfterBlanks(lines[0]);
   if (!count) throw Error("Invalid action count \"" + lines[0] + "\"");
   if (*count <= 0) return;
   if ((lines.size() - 1) / 5 < static_cast<size_t>(*count)) {
@@ -18,7 +18,7 @@ void TActionList::LoadFromText(std::string_view text) {
   items_.reserve(items_.size() + static_cast<size_t>(*count));
   for (size_t i = 0; i < static_cast<size_t>(*count); ++i) {
     const size_t at = 5 * i + 1;
-    const auto kind = ParseInt32(lines[at + 1]);
+    const auto kind = ParseInt32AfterBlanks(lines[at + 1]);
     if (!kind) throw Error("Invalid action kind \"" + lines[at + 1] + "\" of action " + lines[at]);
     TAction action;
     action.Kind = static_cast<uint8_t>(static_cast<uint32_t>(*kind) & 0xFFu);

@@ -20,8 +20,9 @@ class ConfigServices {
   virtual ~ConfigServices() = default;
   // A modal question with the buttons Yes (the default) and No; true on Yes.
   virtual bool AskYesNo(const std::string& text) = 0;
-  // Hands a web address or a file to the desktop's handler; failures are
-  // not reported.
+  // Hands a web or mail address, or the absolute path of a document, to the
+  // desktop's handler (CheckOpenTarget decides what may come here); failures
+  // are not reported.
   virtual void OpenDocument(const std::string& target) = 0;
   // Runs the full-screen show for the project; returns when it has ended.
   virtual void RunShow(TKVCProject& project) = 0;

@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "config/controls/window_frame_rules.h"
 #include "config/form_object.h"
+#include "config/open_target.h"
 #include "image/picture_loader.h"
 #include "package/case_lookup.h"
 #include "package/long_path.h"
@@ -58,6 +59,17 @@ Bitmap32 WallpaperPicture(const std::string& file) {
     throw Error("File: " + name + "\r\n" + why);
   }
   return std::move(project.Background);
+}
+
+// "Open URL": web and mail addresses and the workspace's documents go to the
+// desktop; anything else is named in a box.
+void OpenUrl(ConfigSession& session, const std::string& param) {
+  const OpenTarget open = CheckOpenTarget(param, session.workspace);
+  if (!open.refusal.empty()) {
+    Messages().ShowError(open.refusal);
+  } else if (!open.target.empty()) {
+    session.services.OpenDocument(open.target);
+  }
 }
 
 }  // namespace
@@ -175,7 +187,7 @@ void TfmKVConfigWindow::RunAction(const DesignedControl& control) {
 
   switch (action.Kind) {
     case kActionOpenUrl:
-      session_.services.OpenDocument(action.Param1);
+      OpenUrl(session_, action.Param1);
       break;
     case kActionShowWindow:
       try {
@@ -235,15 +247,8 @@ void TfmKVConfigWindow::SetSelectedAsWallpaper() {
 
 void TfmKVConfigWindow::ShowModal() { window_->ShowModal(); }
 
-void ShowDesignedWindow(ConfigSession& session, const std::string& formName) {
+std::unique_ptr<TfmKVConfigWindow> OpenDesignedWindow(ConfigSession& session, const std::string& formName) {
   const std::string name(Trim(formName));
-  const ProgramStart& start = session.start;
-  const std::string program = NamePart(start.program);
-  const bool scr =
-      program.size() >= 4 && UpperCase(std::string_view(program).substr(program.size() - 4)) == ".SCR";
-  if (scr || start.first_argument == "/C")
-    session.services.SetApplicationTitle(session.project.Setting.ProductName);
-
   std::unique_ptr<DesignedWindow> live;
   try {
     TKVForm form = session.forms.Find(name);
@@ -254,12 +259,20 @@ void ShowDesignedWindow(ConfigSession& session, const std::string& formName) {
   }
   live->ApplyFrame(FrameOf(*live));
 
-  const ReadPreferencesResult preferences = ReadPreferences(session.project, start);
+  const ReadPreferencesResult preferences = ReadPreferences(session.project, session.start);
   if (preferences.apply) CopyPreferencesToProject(preferences.values, session.project);
   TIndexMap map = PartitionPictures(session.project.FileList, session.origins);
+  return std::make_unique<TfmKVConfigWindow>(session, std::move(live), std::move(map));
+}
 
-  TfmKVConfigWindow window(session, std::move(live), std::move(map));
-  window.ShowModal();
+void ShowDesignedWindow(ConfigSession& session, const std::string& formName) {
+  const ProgramStart& start = session.start;
+  const std::string program = NamePart(start.program);
+  const bool scr =
+      program.size() >= 4 && UpperCase(std::string_view(program).substr(program.size() - 4)) == ".SCR";
+  if (scr || start.first_argument == "/C")
+    session.services.SetApplicationTitle(session.project.Setting.ProductName);
+  OpenDesignedWindow(session, formName)->ShowModal();
 }
 
 bool OpenConfiguration(ConfigSession& session) {

@@ -28,6 +28,9 @@ struct ConfigSession {
   // For each entry of the project's (reordered) file list, its position in
   // the author's list.
   std::vector<int32_t> origins;
+  // The folder the payload was unpacked into: "Open URL" opens documents
+  // only there (none when empty).
+  std::string workspace;
 };
 
 // The frame of a window from its six booleans.
@@ -61,6 +64,12 @@ class TfmKVConfigWindow {
   bool previewsShown_ = false;
   bool closed_ = false;
 };
+
+// Opens one designed window as far as showing: finds the definition (the
+// name trimmed), builds and frames its window, lays the preferences over the
+// project and partitions the pictures. Its first show runs FormShow. Throws
+// kv::Error, saying which window and why, when it cannot be made.
+std::unique_ptr<TfmKVConfigWindow> OpenDesignedWindow(ConfigSession& session, const std::string& formName);
 
 // Finds the definition (the name trimmed), builds, frames and shows one
 // designed window modally and releases it when it has closed. Throws

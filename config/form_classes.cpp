@@ -16,16 +16,16 @@ using Group = std::initializer_list<std::pair<const char*, T>>;
 // Every class: position, size, visibility, hints, font, constraints, and the
 // window's stream bookkeeping the designer writes on every object it saves.
 const Group kCommon = {
-    {"Left", T::Integer},
-    {"Top", T::Integer},
-    {"Width", T::Integer},
-    {"Height", T::Integer},
-    {"ClientWidth", T::Integer},
-    {"ClientHeight", T::Integer},
-    {"ExplicitLeft", T::Integer},
-    {"ExplicitTop", T::Integer},
-    {"ExplicitWidth", T::Integer},
-    {"ExplicitHeight", T::Integer},
+    {"Left", T::Position},
+    {"Top", T::Position},
+    {"Width", T::Extent},
+    {"Height", T::Extent},
+    {"ClientWidth", T::Extent},
+    {"ClientHeight", T::Extent},
+    {"ExplicitLeft", T::Position},
+    {"ExplicitTop", T::Position},
+    {"ExplicitWidth", T::Extent},
+    {"ExplicitHeight", T::Extent},
     {"DesignSize", T::Any},
     {"Name", T::Any},
     {"Tag", T::Integer},
@@ -50,18 +50,18 @@ const Group kCommon = {
     {"TabStop", T::Boolean},
     {"Anchors", T::Set},
     {"AlignWithMargins", T::Boolean},
-    {"Margins.Left", T::Integer},
-    {"Margins.Top", T::Integer},
-    {"Margins.Right", T::Integer},
-    {"Margins.Bottom", T::Integer},
-    {"Constraints.MaxHeight", T::Integer},
-    {"Constraints.MaxWidth", T::Integer},
-    {"Constraints.MinHeight", T::Integer},
-    {"Constraints.MinWidth", T::Integer},
+    {"Margins.Left", T::Extent},
+    {"Margins.Top", T::Extent},
+    {"Margins.Right", T::Extent},
+    {"Margins.Bottom", T::Extent},
+    {"Constraints.MaxHeight", T::Extent},
+    {"Constraints.MaxWidth", T::Extent},
+    {"Constraints.MinHeight", T::Extent},
+    {"Constraints.MinWidth", T::Extent},
     {"Font.Charset", T::IntegerOrIdentifier},
     {"Font.Color", T::IntegerOrIdentifier},
-    {"Font.Height", T::Integer},
-    {"Font.Size", T::Integer},
+    {"Font.Height", T::FontHeight},
+    {"Font.Size", T::FontHeight},
     {"Font.Name", T::String},
     {"Font.Style", T::Set},
     {"Font.Pitch", T::Identifier},
@@ -78,8 +78,8 @@ const Group kWindowed = {
     {"Color", T::IntegerOrIdentifier}, {"Ctl3D", T::Boolean},          {"ParentCtl3D", T::Boolean},
     {"ParentBackground", T::Boolean},  {"DoubleBuffered", T::Boolean}, {"ParentDoubleBuffered", T::Boolean},
     {"ImeMode", T::Identifier},        {"ImeName", T::String},         {"DockSite", T::Boolean},
-    {"UseDockManager", T::Boolean},    {"Padding.Left", T::Integer},   {"Padding.Top", T::Integer},
-    {"Padding.Right", T::Integer},     {"Padding.Bottom", T::Integer},
+    {"UseDockManager", T::Boolean},    {"Padding.Left", T::Extent},   {"Padding.Top", T::Extent},
+    {"Padding.Right", T::Extent},     {"Padding.Bottom", T::Extent},
 };
 
 const Group kForm = {
@@ -90,7 +90,7 @@ const Group kForm = {
     {"AutoSize", T::Boolean},
     {"BorderIcons", T::Set},
     {"BorderStyle", T::Identifier},
-    {"BorderWidth", T::Integer},
+    {"BorderWidth", T::Extent},
     {"DefaultMonitor", T::Identifier},
     {"FormStyle", T::Identifier},
     {"HorzScrollBar.*", T::Any},
@@ -120,7 +120,7 @@ const Group kConfigWindow = {
 
 const Group kBevels = {
     {"BevelEdges", T::Set},        {"BevelInner", T::Identifier}, {"BevelKind", T::Identifier},
-    {"BevelOuter", T::Identifier}, {"BevelWidth", T::Integer},
+    {"BevelOuter", T::Identifier}, {"BevelWidth", T::Extent},
 };
 
 const Group kEditText = {
@@ -150,7 +150,7 @@ const Group kShape = {
     {"Align", T::Identifier},       {"Brush.Color", T::IntegerOrIdentifier},
     {"Brush.Style", T::Identifier}, {"Pen.Color", T::IntegerOrIdentifier},
     {"Pen.Mode", T::Identifier},    {"Pen.Style", T::Identifier},
-    {"Pen.Width", T::Integer},      {"Shape", T::Identifier},
+    {"Pen.Width", T::Extent},      {"Shape", T::Identifier},
 };
 
 const Group kBevel = {{"Align", T::Identifier}, {"Shape", T::Identifier}, {"Style", T::Identifier}};
@@ -165,8 +165,8 @@ const Group kPushButton = {
 };
 
 const Group kBitBtn = {
-    {"Glyph.Data", T::Picture}, {"Kind", T::Identifier}, {"Layout", T::Identifier}, {"Margin", T::Integer},
-    {"NumGlyphs", T::Integer},  {"Spacing", T::Integer}, {"Style", T::Identifier},
+    {"Glyph.Data", T::Picture}, {"Kind", T::Identifier}, {"Layout", T::Identifier}, {"Margin", T::Extent},
+    {"NumGlyphs", T::Integer},  {"Spacing", T::Extent}, {"Style", T::Identifier},
 };
 
 const Group kPictureButton = {
@@ -185,7 +185,7 @@ const Group kPictureButton = {
 
 const Group kPanel = {
     {"Align", T::Identifier},       {"Alignment", T::Identifier},
-    {"AutoSize", T::Boolean},       {"BorderWidth", T::Integer},
+    {"AutoSize", T::Boolean},       {"BorderWidth", T::Extent},
     {"BorderStyle", T::Identifier}, {"Caption", T::String},
     {"FullRepaint", T::Boolean},    {"Locked", T::Boolean},
     {"ShowCaption", T::Boolean},    {"VerticalAlignment", T::Identifier},
@@ -196,9 +196,9 @@ const Group kPageControl = {
     {"HotTrack", T::Boolean},        {"Images", T::Identifier},
     {"MultiLine", T::Boolean},       {"OwnerDraw", T::Boolean},
     {"RaggedRight", T::Boolean},     {"ScrollOpposite", T::Boolean},
-    {"Style", T::Identifier},        {"TabHeight", T::Integer},
+    {"Style", T::Identifier},        {"TabHeight", T::Extent},
     {"TabIndex", T::Integer},        {"TabPosition", T::Identifier},
-    {"TabWidth", T::Integer},        {"Tabs", T::Any},
+    {"TabWidth", T::Extent},        {"Tabs", T::Any},
     {"Tabs.Strings", T::StringList},
 };
 
@@ -214,13 +214,13 @@ const Group kThumbnailGrid = {
     {"BorderStyle", T::Identifier},
     {"ColCount", T::Integer},
     {"RowCount", T::Integer},
-    {"DefaultColWidth", T::Integer},
-    {"DefaultRowHeight", T::Integer},
+    {"DefaultColWidth", T::Extent},
+    {"DefaultRowHeight", T::Extent},
     {"DefaultDrawing", T::Boolean},
     {"FixedCols", T::Integer},
     {"FixedRows", T::Integer},
     {"FixedColor", T::IntegerOrIdentifier},
-    {"GridLineWidth", T::Integer},
+    {"GridLineWidth", T::Extent},
     {"Options", T::Set},
     {"ScrollBars", T::Identifier},
     {"DrawingStyle", T::Identifier},
@@ -229,8 +229,8 @@ const Group kThumbnailGrid = {
     {"ShowCheckBox", T::Boolean},
     {"ShowTitle", T::Boolean},
     {"MultiRows", T::Boolean},
-    {"PictureWidth", T::Integer},
-    {"PictureHeight", T::Integer},
+    {"PictureWidth", T::Extent},
+    {"PictureHeight", T::Extent},
 };
 
 const Group kCheckBox = {
@@ -241,7 +241,7 @@ const Group kCheckBox = {
 
 const Group kTabSheet = {
     {"Caption", T::String},    {"Highlighted", T::Boolean}, {"ImageIndex", T::Integer},
-    {"PageIndex", T::Integer}, {"TabVisible", T::Boolean},  {"BorderWidth", T::Integer},
+    {"PageIndex", T::Integer}, {"TabVisible", T::Boolean},  {"BorderWidth", T::Extent},
 };
 
 using PropertyMap = std::unordered_map<std::string, FormPropertyType>;
@@ -308,6 +308,19 @@ std::optional<std::string_view> CanonicalFormClass(std::string_view written) {
   const ClassEntry* entry = FindClass(written);
   if (!entry) return std::nullopt;
   return entry->name;
+}
+
+std::optional<int32_t> FormPropertyBound(FormPropertyType type) {
+  switch (type) {
+    case FormPropertyType::Position:
+      return kMaxFormPosition;
+    case FormPropertyType::Extent:
+      return kMaxFormExtent;
+    case FormPropertyType::FontHeight:
+      return kMaxFontHeight;
+    default:
+      return std::nullopt;
+  }
 }
 
 std::optional<FormPropertyType> FormPropertyTypeOf(std::string_view canonical_class,

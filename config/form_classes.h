@@ -4,14 +4,24 @@
 // the kind of value each property takes. Names are matched without regard to
 // case. Shared by the form text reader and the widget factory.
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 namespace kv {
 
+// Bounds of positions, sizes and font heights: a window or control beyond
+// them is refused before anything is laid out.
+inline constexpr int32_t kMaxFormPosition = 32767;
+inline constexpr int32_t kMaxFormExtent = 8192;
+inline constexpr int32_t kMaxFontHeight = 1024;
+
 enum class FormPropertyType {
-  Integer,              // Left = 8
+  Integer,              // TabOrder = 3
+  Position,             // Left = 8: an integer within +-kMaxFormPosition
+  Extent,               // Width = 120: an integer within +-kMaxFormExtent
+  FontHeight,           // Font.Height = -11: an integer within +-kMaxFontHeight
   Boolean,              // Visible = True
   String,               // Caption = 'OK'
   Identifier,           // Align = alClient, ActivePage = TabSheet1 (names and references)
@@ -35,5 +45,9 @@ std::optional<std::string_view> CanonicalFormClass(std::string_view written);
 // the class has no such property. Dotted names ("Font.Height") are one name.
 std::optional<FormPropertyType> FormPropertyTypeOf(std::string_view canonical_class,
                                                    std::string_view property);
+
+// The largest magnitude an integer of a bounded type may have (Position,
+// Extent, FontHeight); no value for the other types.
+std::optional<int32_t> FormPropertyBound(FormPropertyType type);
 
 }  // namespace kv

@@ -40,6 +40,9 @@ bool AcceptsValue(FormPropertyType type, FormValue::Kind kind) {
   using K = FormValue::Kind;
   switch (type) {
     case FormPropertyType::Integer:
+    case FormPropertyType::Position:
+    case FormPropertyType::Extent:
+    case FormPropertyType::FontHeight:
       return kind == K::Integer;
     case FormPropertyType::Boolean:
       return kind == K::Boolean;
@@ -242,6 +245,12 @@ class FormTextReader {
     if (!AcceptsValue(type, property.value.kind)) {
       FailAt(property.line,
              "Invalid value of property " + property.name + ": " + KindName(property.value.kind));
+    }
+    if (const auto bound = FormPropertyBound(type);
+        bound && (property.value.integer < -*bound || property.value.integer > *bound)) {
+      FailAt(property.line, "Property " + property.name + " = " + std::to_string(property.value.integer) +
+                                " is out of range: it may go from " + std::to_string(-*bound) + " to " +
+                                std::to_string(*bound));
     }
     if (type == FormPropertyType::Picture) {
       try {

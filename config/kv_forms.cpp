@@ -1,9 +1,9 @@
 #include "config/kv_forms.h"
 
-#include <fstream>
 #include <iterator>
 
 #include "base/error.h"
+#include "base/regular_file.h"
 #include "base/text.h"
 #include "project/kvc_project.h"
 
@@ -63,16 +63,13 @@ std::string DoubleApostrophes(std::string_view text) {
   return out;
 }
 
+// A folder, a FIFO or a device is refused by name instead of being read.
 std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) throw Error("Cannot open the form definition file " + path);
-  const std::streamoff size = in.tellg();
-  std::string content(size > 0 ? static_cast<size_t>(size) : 0, '\0');
-  in.seekg(0);
-  if (!in.read(content.data(), static_cast<std::streamsize>(content.size()))) {
-    throw Error("Cannot read the form definition file " + path);
-  }
-  return content;
+  RegularFile file(path);
+  if (!file.IsOpen()) throw Error("Cannot open the form definition file " + path + ": " + file.Reason());
+  std::vector<uint8_t> bytes;
+  if (!file.ReadAll(bytes)) throw Error("Cannot read the form definition file " + path);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 // Walks the lines of the form definition file.
@@ -84,7 +81,7 @@ class FileCursor {
   int32_t NextCount(const char* what) {
     ++at_;
     if (at_ >= lines_.size()) throw Error(CutShort());
-    const auto value = ParseInt32(lines_[at_]);
+    const auto value = ParseInt32AfterBlanks(lines_[at_]);
     if (!value) {
       throw Error(std::string("Invalid ") + what + " \"" + lines_[at_] + "\" at line " +
                   std::to_string(at_ + 1) + " of the form definition file");
@@ -135,7 +132,7 @@ void TKVForms::LoadFromFile(const std::string& path) {
   Clear();
   std::vector<std::string> lines = SplitLines(ReadWholeFile(path));
   if (lines.empty()) throw Error("The form definition file is empty");
-  const auto forms = ParseInt32(lines[0]);
+  const auto forms = ParseInt32AfterBlanks(lines[0]);
   if (!forms) throw Error("Invalid form count \"" + lines[0] + "\" at line 1 of the form definition file");
   FileCursor cursor(std::move(lines));
   for (int32_t f = 0; f < *forms; ++f) {

@@ -32,10 +32,7 @@ SettingsDialogState FillSettingsDialog(const ReadPreferencesResult& preferences)
 }
 
 std::optional<UserPreferences> SettingsFromDialog(const SettingsDialogState& state) {
-  // Leading blanks are accepted, as the platform's integer conversion does.
-  std::string_view text = state.durationText;
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  const std::optional<int32_t> duration = ParseInt32(text);
+  const std::optional<int32_t> duration = ParseInt32AfterBlanks(state.durationText);
   if (!duration) {
     Messages().ShowError("'" + state.durationText + "' is not a valid integer value");
     return std::nullopt;

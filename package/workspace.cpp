@@ -1,13 +1,18 @@
 #include "package/workspace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/error.h"
 #include "base/text.h"
@@ -99,6 +104,51 @@ void RemoveStaleSiblings(const DirHandle& parent, const std::string& base, int o
   }
 }
 
+// The folder "name" of "parent" (made 0700 first when "create") when it is
+// this user's and private; no value when it is missing, not a folder (a
+// symlink), someone else's or open to others.
+std::optional<DirHandle> OwnPrivateChild(const DirHandle& parent, const std::string& name, bool create) {
+  if (create && ::mkdirat(parent.fd(), name.c_str(), 0700) != 0 && errno != EEXIST)
+    throw Error("Cannot create " + parent.path() + name + ": " + std::strerror(errno));
+  try {
+    auto dir = parent.OpenChild(name);
+    if (!dir) return std::nullopt;
+    CheckOwnFolder(*dir, true);
+    return dir;
+  } catch (const Error&) {
+    return std::nullopt;
+  }
+}
+
+// The names in "folder" that start with "prefix", sorted.
+std::vector<std::string> EntriesStartingWith(const DirHandle& folder, const std::string& prefix) {
+  std::vector<std::string> names;
+  const int fd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return names;
+  DIR* listing = ::fdopendir(fd);
+  if (listing == nullptr) {
+    ::close(fd);
+    return names;
+  }
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) names.push_back(name);
+  }
+  ::closedir(listing);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string RandomSuffix() {
+  uint64_t bits = 0;
+  if (::getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits))
+    throw Error(std::string("Cannot draw a random folder name: ") + std::strerror(errno));
+  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string suffix;
+  for (int i = 0; i < 10; ++i, bits /= 36) suffix += kDigits[bits % 36];
+  return suffix;
+}
+
 }  // namespace
 
 DirHandle OpenUserTempFolder() {
@@ -112,11 +162,21 @@ DirHandle OpenUserTempFolder() {
   const DirHandle parent = DirHandle::Open(tmp && *tmp ? tmp : "/tmp", true);
   CheckParentFolder(parent);
   const std::string name = "kvsaver-" + std::to_string(::geteuid());
-  bool created = false;
-  auto folder = MakeChild(parent, name, created);
-  if (!folder) throw Error("Cannot create " + parent.path() + name);
-  CheckOwnFolder(*folder, true);
-  return std::move(*folder);
+  if (auto folder = OwnPrivateChild(parent, name, true)) return std::move(*folder);
+  // Someone else holds the usual name: this user's folder of an unpredictable
+  // name, found again by the next run.
+  for (const std::string& other : EntriesStartingWith(parent, name + "-")) {
+    if (auto folder = OwnPrivateChild(parent, other, false)) return std::move(*folder);
+  }
+  for (int attempt = 0; attempt < kMaxRetries; ++attempt) {
+    const std::string fresh = name + "-" + RandomSuffix();
+    if (::mkdirat(parent.fd(), fresh.c_str(), 0700) != 0) {
+      if (errno == EEXIST) continue;
+      throw Error("Cannot create " + parent.path() + fresh + ": " + std::strerror(errno));
+    }
+    if (auto folder = OwnPrivateChild(parent, fresh, false)) return std::move(*folder);
+  }
+  throw Error("Cannot create a private folder in " + parent.path());
 }
 
 std::string UserTempFolder() { return OpenUserTempFolder().path(); }

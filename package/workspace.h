@@ -8,12 +8,16 @@
 namespace kv {
 
 // The user's temporary directory: $XDG_RUNTIME_DIR when set, else a private
-// folder "kvsaver-<uid>" (created 0700 when missing) inside $TMPDIR or /tmp.
-// Throws kv::Error, writing nothing, when the folder is a symlink, not a
-// directory, not owned by the user or open to others (a private folder must
-// be 0700), or when the parent of the private folder lets others rename
-// entries in it (group- or world-writable without the sticky bit, or owned
-// by another user than the caller or root).
+// folder inside $TMPDIR or /tmp: "kvsaver-<uid>" (created 0700 when missing)
+// when it is the user's and 0700; when that name is taken (another user's
+// folder, a symlink, a file, an open folder), the user's first
+// "kvsaver-<uid>-<random>" folder, made when there is none, so that nobody
+// can keep the user's screensavers from starting by taking the name first.
+// Throws kv::Error, writing nothing, when $XDG_RUNTIME_DIR is a symlink, not
+// a directory, not owned by the user or writable by others, or when the
+// parent of the private folder lets others rename entries in it (group- or
+// world-writable without the sticky bit, or owned by another user than the
+// caller or root).
 DirHandle OpenUserTempFolder();
 std::string UserTempFolder();
 

@@ -7,8 +7,6 @@
 
 namespace kv {
 
-inline constexpr int32_t kThumbnailFlagCount = 1001;  // check and enabled flags for items 0 ... 1000
-
 struct ThumbnailGridSettings {
   int32_t pictureWidth = 80;
   int32_t pictureHeight = 60;

@@ -1,7 +1,10 @@
-// A preferences file of arbitrary bytes: applied to the show's project, read
-// by the configuration window, written back and read again unchanged.
+// A preferences file of arbitrary bytes (behind the user's own link when the
+// first byte is odd): applied to the show's project, read by the
+// configuration window, written back and read again unchanged; the link
+// stays a link and no temporary file stays behind.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "fuzz/project/fuzz_scratch.h"
@@ -24,7 +27,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kv::fuzz::WriteBytes(path, nullptr, 0);
     return path;
   }();
-  kv::fuzz::WriteBytes(folder + "Saver.ini", data, size);
+  namespace fs = std::filesystem;
+  const std::string prefs = folder + "Saver.ini";
+  const bool linked = size > 0 && (data[0] & 1) != 0;
+  fs::remove(prefs);
+  fs::remove(folder + "target.ini");
+  if (linked) {
+    kv::fuzz::WriteBytes(folder + "target.ini", data, size);
+    fs::create_symlink("target.ini", prefs);
+  } else {
+    kv::fuzz::WriteBytes(prefs, data, size);
+  }
 
   kv::TKVCProject project;
   for (size_t i = 0; i < 5; ++i) {
@@ -47,5 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (kv::ReadSelectedIndex(start) != index) std::abort();
   if (!kv::WriteUncheckedPictures({4, 0, 2}, start)) std::abort();
   if (kv::ReadUncheckedPictures(start) != std::vector<std::string>{"4", "0", "2"}) std::abort();
+  if (fs::is_symlink(prefs) != linked) std::abort();
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++entries;
+  if (entries != (linked ? 3u : 2u)) std::abort();
   return 0;
 }

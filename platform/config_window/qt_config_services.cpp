@@ -1,7 +1,9 @@
 #include "platform/config_window/qt_config_services.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QDesktopServices>
+#include <QFile>
 #include <QMessageBox>
 #include <QUrl>
 #include <QWidget>
@@ -32,8 +34,11 @@ bool QtConfigServices::AskYesNo(const std::string& text) {
 }
 
 void QtConfigServices::OpenDocument(const std::string& target) {
-  const QString text = QString::fromStdString(Cp1252ToUtf8(std::string(Trim(target))));
-  QDesktopServices::openUrl(QUrl::fromUserInput(text, QString::fromStdString(workspace_)));
+  if (target.starts_with('/')) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(target))));
+    return;
+  }
+  QDesktopServices::openUrl(QUrl(QString::fromStdString(Cp1252ToUtf8(target))));
 }
 
 void QtConfigServices::RunShow(TKVCProject& project) {

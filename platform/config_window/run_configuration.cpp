@@ -16,6 +16,7 @@ int RunConfiguration(const TKVForms& forms, TKVCProject& project, const ProgramS
   SetMessages(&boxes);
   QtConfigServices services(windows, workspace, start.program);
   ConfigSession session(forms, project, start, services);
+  session.workspace = workspace;
   const bool opened = TerminationSignals::Raised() || OpenConfiguration(session);
   SetMessages(nullptr);
   return opened ? 0 : 1;

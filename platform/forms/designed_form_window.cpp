@@ -14,8 +14,13 @@ DesignedFormDialog::DesignedFormDialog() : QDialog(nullptr) {
 }
 
 void DesignedFormDialog::showEvent(QShowEvent* event) {
-  closing_ = false;
-  if (onShow) onShow();
+  // Once per opening: a window restored from the task bar (shown again by
+  // the system) keeps what the user chose.
+  if (!opened_) {
+    opened_ = true;
+    closing_ = false;
+    if (onShow) onShow();
+  }
   QDialog::showEvent(event);
 }
 
@@ -24,11 +29,17 @@ void DesignedFormDialog::done(int result) {
     closing_ = true;
     if (onClose) onClose();
   }
+  opened_ = false;
   QDialog::done(result);
 }
 
 void DesignedFormDialog::keyPressEvent(QKeyEvent* event) {
   const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  // Escape closes only a window without a frame (no close button to click).
+  if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier && !escapeCloses) {
+    event->ignore();
+    return;
+  }
   const QString text = event->text();
   if ((modifiers == Qt::NoModifier || modifiers == Qt::AltModifier) && event->key() >= Qt::Key_A &&
       event->key() <= Qt::Key_Z) {
@@ -74,6 +85,7 @@ void QtDesignedWindow::ApplyFrame(const WindowFrame& frame) {
     if (buttons.minimize) flags |= Qt::WindowMinimizeButtonHint;
   }
   dialog_->setWindowFlags(flags);
+  dialog_->escapeCloses = frame.border == WindowFrame::Border::None;
   ResizeToDesign(frame.border);
   if (frame.border == WindowFrame::Border::Sizeable || frame.maximized) {
     dialog_->setMinimumSize(0, 0);

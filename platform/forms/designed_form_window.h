@@ -25,6 +25,7 @@ class DesignedFormDialog : public QDialog {
   std::function<void()> onShow;
   std::function<void()> onClose;
   std::vector<PictureButton*> pictureButtons;  // for their accelerators
+  bool escapeCloses = true;                    // only frameless windows keep it
 
   void done(int result) override;
 
@@ -34,6 +35,7 @@ class DesignedFormDialog : public QDialog {
 
  private:
   bool closing_ = false;
+  bool opened_ = false;
 };
 
 class QtDesignedWindow final : public DesignedWindow {

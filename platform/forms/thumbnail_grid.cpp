@@ -19,8 +19,6 @@
 namespace kv {
 namespace {
 
-bool InFlagRange(int32_t index) { return index >= 0 && index < kThumbnailFlagCount; }
-
 // Thumbnails are kept for every item: their size stays within reason.
 constexpr int32_t kMaxPictureSide = 1024;
 
@@ -43,24 +41,24 @@ ThumbnailGrid::ThumbnailGrid(QWidget* parent) : QAbstractScrollArea(parent) {
 void ThumbnailGrid::SetFiles(const std::vector<std::string>& files) {
   files_ = files;
   has_files_ = true;
+  // Flags of items that stay keep their values; new items start unchecked.
+  checked_.resize(files_.size(), false);
+  enabled_.resize(files_.size(), true);
   UpdateLayout();
   LoadThumbnails();
   viewport()->update();
 }
 
-bool ThumbnailGrid::Checked(int32_t index) const { return InFlagRange(index) && checked_[static_cast<size_t>(index)]; }
+bool ThumbnailGrid::Checked(int32_t index) const { return HasItem(index) && checked_[static_cast<size_t>(index)]; }
 
 void ThumbnailGrid::SetChecked(int32_t index, bool checked) {
-  if (InFlagRange(index)) checked_[static_cast<size_t>(index)] = checked;
+  if (HasItem(index)) checked_[static_cast<size_t>(index)] = checked;
 }
 
-bool ThumbnailGrid::ItemEnabled(int32_t index) const {
-  // Items past the flags are always enabled.
-  return !InFlagRange(index) || enabled_[static_cast<size_t>(index)];
-}
+bool ThumbnailGrid::ItemEnabled(int32_t index) const { return HasItem(index) && enabled_[static_cast<size_t>(index)]; }
 
 void ThumbnailGrid::SetItemEnabled(int32_t index, bool enabled) {
-  if (InFlagRange(index)) enabled_[static_cast<size_t>(index)] = enabled;
+  if (HasItem(index)) enabled_[static_cast<size_t>(index)] = enabled;
 }
 
 void ThumbnailGrid::SetPictureWidth(int32_t width) {
@@ -165,7 +163,7 @@ void ThumbnailGrid::LoadThumbnails() {
     thumbnails_.push_back(&found->second.picture);
     titles_.push_back(found->second.title);
   }
-  std::fill(enabled_.begin(), enabled_.begin() + std::min<int32_t>(FileCount(), kThumbnailFlagCount), true);
+  std::fill(enabled_.begin(), enabled_.end(), true);
   // Files no longer listed give their thumbnails back.
   const std::set<std::string> listed(files_.begin(), files_.end());
   std::erase_if(cache_, [&](const auto& entry) { return !listed.contains(std::get<0>(entry.first)); });
@@ -216,7 +214,7 @@ void ThumbnailGrid::paintEvent(QPaintEvent*) {
         content.thumbnail = thumbnails_[static_cast<size_t>(item)];
         content.enabled = ItemEnabled(item);
         content.checked = Checked(item);
-        content.showCheckBox = show_check_box_ && InFlagRange(item);
+        content.showCheckBox = show_check_box_;
       }
       PaintThumbnailCell(canvas_, CellRectOf(column, row), content, pw, ph, grid_rgb, highlight, gray_);
     }
@@ -257,7 +255,7 @@ void ThumbnailGrid::mouseMoveEvent(QMouseEvent* event) {
   const QPoint point = event->position().toPoint();
   if (show_check_box_ && has_files_ && CellAt(point, column, row)) {
     const int32_t item = ItemOfCell(column, row, layout_.columnCount);
-    hand = item < FileCount() && InFlagRange(item) && ItemEnabled(item) &&
+    hand = ItemEnabled(item) &&
            InCheckBoxArea(CellRectOf(column, row), settings_.pictureHeight, point.x(), point.y());
   }
   hand_cursor_ = hand;

@@ -5,7 +5,6 @@
 
 #include <QAbstractScrollArea>
 #include <QString>
-#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -64,6 +63,7 @@ class ThumbnailGrid : public QAbstractScrollArea, public ThumbnailGridView {
     QString title;
   };
   int32_t FileCount() const { return static_cast<int32_t>(files_.size()); }
+  bool HasItem(int32_t index) const { return index >= 0 && index < FileCount(); }
   void UpdateLayout();
   void LoadThumbnails();
   Thumbnail MakeThumbnail(const std::string& path);
@@ -80,8 +80,10 @@ class ThumbnailGrid : public QAbstractScrollArea, public ThumbnailGridView {
   std::vector<QString> titles_;
   std::vector<const Bitmap32*> thumbnails_;
   std::map<std::tuple<std::string, int32_t, int32_t>, Thumbnail> cache_;
-  std::array<bool, kThumbnailFlagCount> checked_{};
-  std::array<bool, kThumbnailFlagCount> enabled_{};
+  // One check and one enabled flag per file (the design kept 1001; longer
+  // lists would write pictures the user never saw as unchecked).
+  std::vector<bool> checked_;
+  std::vector<bool> enabled_;
   ThumbnailGridSettings settings_;
   ThumbnailGridLayout layout_;
   bool show_check_box_ = false;

@@ -19,7 +19,8 @@ namespace kv {
 // Runs a stateless effect; at P >= 100 the step is the whole new picture
 // instead (some geometries halve odd sizes and would leave a line of the old
 // picture). Effects with random edges still run then, for their draws from
-// the program-wide generator, and draw nothing themselves (BandEffect).
+// the program-wide generator, and draw nothing themselves (BandEffect,
+// speckles).
 template <class Draw, bool kRandomEdges = false>
 void RunEffect(Bitmap32& work, const Bitmap32& image, int32_t W, int32_t H, int32_t X, int32_t Y, int32_t P) {
   if (P < 100 || kRandomEdges) Draw{}(work, image, W, H, X, Y, P);
@@ -32,12 +33,12 @@ inline void CopyThroughBuilder(Bitmap32& work, const Bitmap32& image, const TCom
   if (const auto region = builder.CreateRegion()) CopyThroughRegion(work, image, *region);
 }
 
-// BarsRegion, ShredRegion and SpeckleRegion: (A, B; rows kind, columns kind)
+// BarsRegion and ShredRegion: (A, B; rows kind, columns kind)
 // on a W x H display.
 using BandBuilder = void (*)(TComplexRegion& region, int32_t W, int32_t H, int32_t A, int32_t B, int32_t rows,
                              int32_t columns);
 
-// A bar, shred or speckle effect: Build(ax * X, by * Y; rows, columns). At
+// A bar or shred effect: Build(ax * X, by * Y; rows, columns). At
 // P >= 100 only the builder runs, for its random draws (see RunEffect).
 template <BandBuilder Build, int32_t ax, int32_t by, int32_t rows, int32_t columns>
 void BandEffect(KV_EFFECT_ARGS) {

@@ -7,9 +7,13 @@
 namespace kv {
 namespace {
 
-// Speckle(X, Y; rows K, columns M).
+// Speckle(X, Y; rows K, columns M). At P >= 100 the region is still made,
+// for its random draws (see RunEffect).
 template <int32_t K, int32_t M>
-constexpr TEffectProc Speckle = BandEffect<SpeckleRegion, 1, 1, K, M>;
+void Speckle(KV_EFFECT_ARGS) {
+  const Region region = SpeckleRegion(W, H, X, Y, K, M);
+  if (P < 100) CopyThroughRegion(work, image, region);
+}
 
 }  // namespace
 

@@ -27,17 +27,6 @@ bool Apply(Op op, bool a, bool b) {
   return false;
 }
 
-// Appends [left, right) to sorted spans, merging with the last one when they
-// touch or overlap.
-void PushSpan(std::vector<Region::Span>& spans, int32_t left, int32_t right) {
-  if (left >= right) return;
-  if (!spans.empty() && left <= spans.back().right) {
-    spans.back().right = std::max(spans.back().right, right);
-    return;
-  }
-  spans.push_back({left, right});
-}
-
 // Combines two sorted, disjoint, non-touching span lists.
 void CombineSpans(std::span<const Region::Span> a, std::span<const Region::Span> b, Op op,
                   std::vector<Region::Span>& out) {
@@ -62,7 +51,7 @@ void CombineSpans(std::span<const Region::Span> a, std::span<const Region::Span>
     }
     const bool now = Apply(op, in_a, in_b);
     if (now && !inside) start = x;
-    if (!now && inside) PushSpan(out, start, x);
+    if (!now && inside) Region::PushSpan(out, start, x);
     inside = now;
   }
 }
@@ -216,7 +205,7 @@ void MergeSpans(std::vector<Region::Span>& spans, std::vector<Region::Span>& mer
   std::sort(spans.begin(), spans.end(),
             [](const Region::Span& a, const Region::Span& b) { return a.left < b.left; });
   merged.clear();
-  for (const Region::Span& s : spans) PushSpan(merged, s.left, s.right);
+  for (const Region::Span& s : spans) Region::PushSpan(merged, s.left, s.right);
 }
 
 // The union of shapes built row by row: for each row, the spans of the shapes
@@ -249,6 +238,15 @@ Region UnionOfRows(std::vector<std::pair<int64_t, int64_t>> rows, AddSpans&& add
 }
 
 }  // namespace
+
+void Region::PushSpan(std::vector<Span>& spans, int32_t left, int32_t right) {
+  if (left >= right) return;
+  if (!spans.empty() && left <= spans.back().right) {
+    spans.back().right = std::max(spans.back().right, right);
+    return;
+  }
+  spans.push_back({left, right});
+}
 
 void Region::AppendBand(int32_t top, int32_t bottom, std::span<const Span> spans) {
   if (top >= bottom || spans.empty()) return;

@@ -74,6 +74,10 @@ class Region {
 
   bool operator==(const Region& other) const;
 
+  // Appends [left, right) to spans sorted by left, merged with the last one
+  // where the two touch or overlap; an empty span is left out.
+  static void PushSpan(std::vector<Span>& spans, int32_t left, int32_t right);
+
   // Appends rows top .. bottom-1 with the given spans below everything added
   // so far; rows equal to the last band extend it. Used by the builders.
   void AppendBand(int32_t top, int32_t bottom, std::span<const Span> spans);

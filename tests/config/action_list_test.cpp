@@ -32,6 +32,15 @@ TEST(ActionListTest, ReadsActionsAsTheyStand) {
   EXPECT_EQ(list.FindAction("nothing"), nullptr);
 }
 
+// Counts and kinds are read as the settings dialog reads a typed number:
+// leading blanks are skipped.
+TEST(ActionListTest, LeadingBlanksOfCountAndKindAreSkipped) {
+  TActionList list;
+  list.LoadFromText(" 1\nk\n  6\na\nb\nc");
+  ASSERT_EQ(list.Items().size(), 1u);
+  EXPECT_EQ(list.Items()[0].second.Kind, kActionCloseWindow);
+}
+
 TEST(ActionListTest, FirstOfTwoEqualKeysWins) {
   TActionList list;
   list.LoadFromText("2\nMyButton1\n1\nFirst\n \n \nmybutton1\n2\nSecond\n \n ");
@@ -51,7 +60,7 @@ TEST(ActionListTest, EmptyAndZeroCounts) {
 TEST(ActionListTest, DamagedTextsAreErrors) {
   const char* const texts[] = {
       "two",                        // count not a number
-      " 1\nk\n1\na\nb\nc",          // count with a blank
+      "1 \nk\n1\na\nb\nc",          // count with a trailing blank
       "1\nk\n1\na\nb",              // one line short
       "2\nk\n1\na\nb\nc",           // second action missing
       "1\nk\nx\na\nb\nc",           // kind not a number

@@ -255,6 +255,23 @@ TEST_F(ConfigWindowTest, EmptyListKeepsIndexZeroAndShowsNothing) {
   EXPECT_EQ(Prefs(), "Index=0 Files=");
 }
 
+// "Open URL" hands the desktop nothing but web and mail addresses and the
+// workspace's documents; anything else is named in a box.
+TEST_F(ConfigWindowTest, OpenUrlRefusesOtherSchemesAndFilesOutsideTheWorkspace) {
+  Load({MainWindow()});
+  for (const std::string site : {"file:///home/bob", "smb://server/share", "/etc"}) {
+    project_.Setting.Website = site;
+    box_.texts.clear();
+    Open([](FakeWindow& w) {
+      w.Control("lblSite").Click();
+      w.Control("shpClose").Click();
+    });
+    EXPECT_TRUE(services_.opened.empty()) << services_.opened.front();
+    ASSERT_EQ(box_.texts.size(), 1u) << site;
+    EXPECT_EQ(box_.texts[0].rfind("\"" + site + "/about\" was not opened: ", 0), 0u) << box_.texts[0];
+  }
+}
+
 TEST_F(ConfigWindowTest, ActionsGetThePlaceholdersAndTheOneFileShow) {
   project_.Setting.Stretch = true;
   project_.Setting.Proportional = true;

@@ -522,6 +522,13 @@ TEST(FormTextReaderTest, ErrorsNameTheFaultAndItsLine) {
       {"W: TForm\r\nend", "\"object\" expected but \"W\" found"},
       {"object W: TForm\r\n  = 1\r\nend", "Property name expected but \"=\" found (line 2)"},
       {"object W: TForm [x]\r\nend", "Object index"},
+      // Sizes and positions have bounds; nothing is laid out beyond them.
+      {"object W: TfmKVConfigWindow\r\n  ClientWidth = 2147483647\r\nend",
+       "Property ClientWidth = 2147483647 is out of range: it may go from -8192 to 8192 (line 2)"},
+      {"object W: TForm\r\n  object P: TPanel\r\n    Left = -40000\r\n  end\r\nend",
+       "Property Left = -40000 is out of range: it may go from -32767 to 32767 (line 3)"},
+      {"object W: TForm\r\n  Font.Height = -100000\r\nend", "Property Font.Height = -100000 is out of range"},
+      {"object W: TForm\r\n  object S: TShape\r\n    Pen.Width = 9000\r\n  end\r\nend", "out of range"},
   };
   for (const auto& [text, message] : cases) {
     EXPECT_NE(ErrorOf(text).find(message), std::string::npos) << text << "\n -> " << ErrorOf(text);

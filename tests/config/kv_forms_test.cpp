@@ -91,6 +91,12 @@ TEST_F(FormsFileTest, ZeroOrNegativeFormCountIsEmpty) {
   EXPECT_TRUE(Load("-1\r\ngarbage").Items().empty());
 }
 
+TEST_F(FormsFileTest, CountsWithLeadingBlanksAreRead) {
+  const TKVForms forms = Load(" 1\r\n 1\r\nobject A: TForm\r\n  0\r\n 0\r\n");
+  ASSERT_EQ(forms.Items().size(), 1u);
+  EXPECT_EQ(forms.Items()[0]->Name, "A");
+}
+
 TEST_F(FormsFileTest, DamagedFilesKeepTheDefinitionsReadBefore) {
   const std::string first = "1\r\nobject A: TForm\r\n0\r\n0\r\n";
   struct Case {

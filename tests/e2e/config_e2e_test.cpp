@@ -119,6 +119,20 @@ TEST_F(ConfigWindow, GridCheckBoxAndCloseWriteFilesAndIndex) {
   EXPECT_EQ(Summary(Prefs()), "Index=3 Files: 2");
 }
 
+// Minimize and restore show the window again: the user's choices stay.
+TEST_F(ConfigWindow, MinimizeAndRestoreKeepTheUsersChoices) {
+  const WindowPlace w = Open();
+  const Spot box = CheckBox(1);
+  ClickIn(w, box.x, box.y);  // unchecks and selects blue
+  SleepMs(300);
+  ClickIn(w, kNext.x, kNext.y);
+  ASSERT_TRUE(PreviewShows(w, kGreenColor)) << std::hex << At(w, kPreviewSpot);
+  ASSERT_TRUE(MinimizeAndRestore(w.id));
+  EXPECT_TRUE(PreviewShows(w, kGreenColor)) << std::hex << At(w, kPreviewSpot);
+  EXPECT_EQ(CloseWindow(w), 0);
+  EXPECT_EQ(Summary(Prefs()), "Index=3 Files: 2");
+}
+
 TEST_F(ConfigWindow, SettingsOkWritesTheNineValuesCancelNothing) {
   const WindowPlace w = Open();
   ClickIn(w, kSettings.x, kSettings.y);

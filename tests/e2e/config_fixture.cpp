@@ -12,6 +12,7 @@
 
 // Last: Xlib defines macros (None, Status) that clash with names above.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace kv::e2e {
 namespace {
@@ -174,6 +175,27 @@ bool ClickIn(const WindowPlace& window, int x, int y) {
 }
 
 bool PressKey(const std::string& key) { return Xdotool("key " + key); }
+
+bool MinimizeAndRestore(unsigned long window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  const Atom wm_state = XInternAtom(display, "WM_STATE", False);
+  auto set_state = [&](long state) {
+    const long data[2] = {state, 0};
+    XChangeProperty(display, window, wm_state, wm_state, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(data), 2);
+  };
+  set_state(IconicState);
+  XUnmapWindow(display, window);
+  XSync(display, False);
+  SleepMs(500);
+  set_state(NormalState);
+  XMapWindow(display, window);
+  XSync(display, False);
+  XCloseDisplay(display);
+  SleepMs(500);
+  return true;
+}
 
 bool AskToClose(unsigned long window) {
   Display* display = XOpenDisplay(nullptr);

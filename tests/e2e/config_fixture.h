@@ -62,6 +62,9 @@ bool WindowGone(const std::string& title, int ms);
 bool ClickIn(const WindowPlace& window, int x, int y);
 // Presses a key (xdotool's name) in the window that has the focus.
 bool PressKey(const std::string& key);
+// What a window manager does on minimize and restore: WM_STATE iconic and the
+// window unmapped, then WM_STATE normal and mapped again.
+bool MinimizeAndRestore(unsigned long window);
 // What a window manager's close button does: WM_DELETE_WINDOW to the window.
 bool AskToClose(unsigned long window);
 

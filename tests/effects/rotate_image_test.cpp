@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "render/simd_level.h"
 #include "saver/effects/effect.h"
 #include "saver/effects/effect_families.h"
 #include "tests/effects/effect_test_support.h"
@@ -78,15 +79,24 @@ TEST(RotateImage, MatchesThePixelByPixelDefinition) {
       {9000, 2, 4500, 1, 0.3},
       {40, 3, 20, 1, kPi},
       {13, 29, -5, 40, 3 * kPi / 2},
+      {37, 23, -1, 23, kPi / 2 * 0.3},
+      {101, 59, 101, -1, kPi / 2 * 0.1},
   };
-  for (const Case& c : cases) {
-    const Bitmap32 image = TaggedPicture(c.w, c.h, kNewTag);
-    const Bitmap32 old = TaggedPicture(c.w, c.h, kOldTag);
-    Bitmap32 work = old;
-    RotateImage(work, image, c.px, c.angle, c.py);
-    EXPECT_EQ(work, ReferenceRotate(old, image, c.px, c.angle, c.py))
-        << c.w << "x" << c.h << " pivot " << c.px << "," << c.py << " angle " << c.angle;
+  const SimdLevel active = ActiveSimdLevel();
+  for (const SimdLevel level : {SimdLevel::kBaseline, SimdLevel::kAvx2, SimdLevel::kAvx512}) {
+    if (level > SupportedSimdLevel()) continue;
+    SetSimdLevel(level);
+    for (const Case& c : cases) {
+      const Bitmap32 image = TaggedPicture(c.w, c.h, kNewTag);
+      const Bitmap32 old = TaggedPicture(c.w, c.h, kOldTag);
+      Bitmap32 work = old;
+      RotateImage(work, image, c.px, c.angle, c.py);
+      EXPECT_EQ(work, ReferenceRotate(old, image, c.px, c.angle, c.py))
+          << c.w << "x" << c.h << " pivot " << c.px << "," << c.py << " angle " << c.angle << " at "
+          << SimdLevelName(level);
+    }
   }
+  SetSimdLevel(active);
 }
 
 TEST(RotateImage, EmptyBitmapsAndNonFiniteAnglesDrawNothing) {

@@ -36,12 +36,12 @@ std::vector<uint32_t> Pixels(const Bitmap32& b) {
 
 using testing::Noise;
 
-// Fade, Pixelate (blend and stretches), Dissolve, the random bars, a stretch
-// effect (Push and squeeze) and a speckle effect, on odd sizes and at the
+// Fade, Pixelate (blend and stretches), Dissolve, the pivots, the random
+// bars, a stretch effect (Push and squeeze) and a speckle effect, on odd sizes and at the
 // progress values where their paths change.
 TEST(SimdLevels, DispatchedEffectsMatchBaseline) {
   std::mt19937 rng(3);
-  const int32_t effects[] = {1, 2, 3, 127, 132, 133, 168, 169};
+  const int32_t effects[] = {1, 2, 3, 121, 122, 123, 124, 127, 132, 133, 168, 169};
   const std::pair<int32_t, int32_t> sizes[] = {{1, 1}, {7, 3}, {33, 17}, {67, 41}, {129, 5}, {17, 90}};
   const int32_t progress[] = {0, 1, 37, 45, 50, 63, 99, 100};
   for (const auto& size : sizes) {

@@ -143,10 +143,10 @@ TEST(ThumbnailGrid, CheckBoxesToggleEnabledItemsAndSelect) {
   QTest::mouseClick(shown.View(), Qt::LeftButton, {}, QPoint(sixth.left + 50, sixth.top + 30));
   EXPECT_EQ(selected.back(), 4);
 
-  // Flags outside 0 ... 1000 read false and ignore writes.
+  // Flags outside the list read false and ignore writes.
   shown.grid->SetChecked(-1, true);
-  shown.grid->SetChecked(1001, true);
-  EXPECT_FALSE(shown.grid->Checked(-1) || shown.grid->Checked(1001));
+  shown.grid->SetChecked(5, true);
+  EXPECT_FALSE(shown.grid->Checked(-1) || shown.grid->Checked(5));
 }
 
 TEST(ThumbnailGrid, DisabledItemDrawsGreyUnlessSelected) {
@@ -192,6 +192,17 @@ TEST(ThumbnailGrid, LongListsDoNotCrashAndThumbnailsDecodeOncePerSize) {
   shown.grid->SetShowCheckBox(true);
   shown.grid->SetFiles(list);
   EXPECT_EQ(shown.grid->DecodeCount(), 1);  // one file, one size
+  // Every item has its check box, also past the design's 1001 flags.
+  shown.grid->SelectItem(1400);
+  QApplication::processEvents();
+  EXPECT_TRUE(shown.grid->ItemEnabled(1400));
+  EXPECT_FALSE(shown.grid->Checked(1400));
+  const int32_t column = 1400 % shown.grid->Layout().columnCount;
+  const int32_t row = 1400 / shown.grid->Layout().columnCount;
+  const CellRect r = shown.grid->CellRectOf(column, row);
+  QTest::mouseMove(shown.View(), QPoint(r.left + 18, r.top + 60 + 11));
+  QTest::mouseClick(shown.View(), Qt::LeftButton, {}, QPoint(r.left + 18, r.top + 60 + 11));
+  EXPECT_TRUE(shown.grid->Checked(1400));
   shown.grid->SetFiles(list);
   EXPECT_EQ(shown.grid->DecodeCount(), 1);
   shown.grid->SetPictureWidth(100);
@@ -203,17 +214,10 @@ TEST(ThumbnailGrid, LongListsDoNotCrashAndThumbnailsDecodeOncePerSize) {
   EXPECT_EQ(shown.grid->Layout().rowHeight, 1024 + 20);
   shown.grid->SetPictureHeight(60);
 
-  shown.grid->SelectItem(1400);
-  QApplication::processEvents();
-  shown.grid->SetChecked(1400, true);
-  EXPECT_FALSE(shown.grid->Checked(1400));
-  EXPECT_TRUE(shown.grid->ItemEnabled(1400));
-  // An item past 1000 draws no check box and its box area toggles nothing.
-  const int32_t column = 1400 % shown.grid->Layout().columnCount;
-  const int32_t row = 1400 / shown.grid->Layout().columnCount;
-  const CellRect r = shown.grid->CellRectOf(column, row);
-  QTest::mouseClick(shown.View(), Qt::LeftButton, {}, QPoint(r.left + 18, r.top + 60 + 11));
-  EXPECT_FALSE(shown.grid->Checked(1400));
+  // Past the list: no flags.
+  shown.grid->SetChecked(1500, true);
+  EXPECT_FALSE(shown.grid->Checked(1500));
+  EXPECT_FALSE(shown.grid->ItemEnabled(1500));
   shown.grid->SelectItem(-5);
   EXPECT_EQ(shown.grid->CurrentRow(), 0);
   shown.grid->SelectItem(99999);

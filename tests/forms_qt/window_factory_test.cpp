@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 
 #include "base/error.h"
 #include "config/controls/window_frame_rules.h"
@@ -16,6 +17,12 @@
 #include "platform/forms/memo_view.h"
 #include "platform/forms/qt_designed_window_factory.h"
 #include "tests/forms_qt/forms_fixture.h"
+
+#include <X11/Xlib.h>
+#undef None
+#undef Bool
+#undef Status
+#undef Unsorted
 
 namespace kv {
 namespace {
@@ -192,10 +199,67 @@ TEST(WindowFactory, FrameFlagsCentringAndShowCloseHooks) {
   EXPECT_EQ(closes, 1);
   EXPECT_TRUE(label_shown_at_show);
 
-  // Escape closes too, running the close hook once.
+  // Escape leaves a framed window open; a frameless one closes by it, running
+  // the close hook once.
+  bool open_after_escape = false;
+  window->SetOnShow([&] {
+    QTimer::singleShot(0, [&] {
+      QTest::keyClick(&DialogOf(*window), Qt::Key_Escape);
+      open_after_escape = DialogOf(*window).isVisible();
+      window->Close();
+    });
+  });
+  window->ShowModal();
+  EXPECT_TRUE(open_after_escape);
+  EXPECT_EQ(closes, 2);
+  window->ApplyFrame(ResolveWindowFrame({.noFrame = true}));
   window->SetOnShow([&] { QTimer::singleShot(0, [&] { QTest::keyClick(&DialogOf(*window), Qt::Key_Escape); }); });
   window->ShowModal();
-  EXPECT_EQ(closes, 2);
+  EXPECT_EQ(closes, 3);
+}
+
+// Sets WM_STATE (1 normal, 3 iconic) and maps or unmaps the window, as a
+// window manager does; through a connection of its own.
+bool SetWmState(WId window, long state, bool mapped) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  const Atom wm_state = XInternAtom(display, "WM_STATE", False);
+  const long data[2] = {state, 0};
+  XChangeProperty(display, window, wm_state, wm_state, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(data), 2);
+  if (mapped) {
+    XMapWindow(display, window);
+  } else {
+    XUnmapWindow(display, window);
+  }
+  XCloseDisplay(display);
+  return true;
+}
+
+// Restoring a minimized window shows it again (the system's show event):
+// the opening step runs once, so the user's choices stay.
+TEST(WindowFactory, ShowHookRunsOncePerOpening) {
+  QtDesignedWindowFactory factory;
+  auto window = factory.Create(Object("W", "TfmKVConfigWindow", {Int("Width", 200), Int("Height", 150)}));
+  window->ApplyFrame(ResolveWindowFrame({.showButtons = true, .minimizeButton = true}));
+  int shows = 0;
+  window->SetOnShow([&] { ++shows; });
+  QDialog& dialog = DialogOf(*window);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  // What a window manager does on minimize and restore: WM_STATE iconic and
+  // unmapped, then mapped again in the normal state.
+  ASSERT_TRUE(SetWmState(dialog.winId(), 3, false));
+  QTest::qWait(200);
+  ASSERT_TRUE(SetWmState(dialog.winId(), 1, true));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  QTest::qWait(200);
+  EXPECT_EQ(shows, 1);
+  window->Close();
+  dialog.show();
+  QTest::qWait(50);
+  EXPECT_EQ(shows, 2);
+  window->Close();
 }
 
 TEST(WindowFactory, ClickHandlersReachEveryClickableClass) {

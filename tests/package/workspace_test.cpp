@@ -40,11 +40,12 @@ TEST(UserTempFolder, RefusesSymlinksForeignFoldersAndMissingRuntimeDir) {
   TempDir dir;
   std::filesystem::create_directory(dir / "elsewhere");
   {
+    // A symlink at the usual name is passed over, never followed.
     TempDir tmp;
     std::filesystem::create_directory_symlink(dir / "elsewhere", tmp / OwnFolderName());
     ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
     ScopedEnv tmpdir("TMPDIR", tmp.path());
-    EXPECT_THROW(UserTempFolder(), Error);
+    EXPECT_EQ(UserTempFolder().rfind(tmp / (OwnFolderName() + "-"), 0), 0u) << UserTempFolder();
   }
   {
     std::filesystem::create_directory_symlink(dir / "elsewhere", dir / "run-link");
@@ -63,6 +64,44 @@ TEST(UserTempFolder, RefusesSymlinksForeignFoldersAndMissingRuntimeDir) {
     EXPECT_THROW(UserTempFolder(), Error);
   }
   EXPECT_TRUE(Listing(dir / "elsewhere").empty());
+}
+
+// Another user who makes "kvsaver-<uid>" first keeps no screensaver of this
+// user from starting: its folder is left alone, the workspace goes into this
+// user's folder of an unpredictable name, which the next run finds again (and
+// clears the stale workspaces in it).
+TEST(UserTempFolder, ANameTakenByAnotherUserIsPassedOver) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making another user's folder needs root";
+  ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+  TempDir tmp;
+  ASSERT_EQ(::chmod(tmp.path().c_str(), 01777), 0);
+  ScopedEnv tmpdir("TMPDIR", tmp.path());
+  ASSERT_EQ(::mkdir((tmp / OwnFolderName()).c_str(), 0777), 0);
+  ASSERT_EQ(::chown((tmp / OwnFolderName()).c_str(), 4242, 4242), 0);
+  // Someone else's folders of the fallback form are passed over too.
+  ASSERT_EQ(::mkdir((tmp / (OwnFolderName() + "-aaaaaaaaaa")).c_str(), 0700), 0);
+  ASSERT_EQ(::chown((tmp / (OwnFolderName() + "-aaaaaaaaaa")).c_str(), 4242, 4242), 0);
+
+  const std::string first = UserTempFolder();
+  EXPECT_EQ(first.rfind(tmp / (OwnFolderName() + "-"), 0), 0u) << first;
+  EXPECT_NE(first, tmp / (OwnFolderName() + "-aaaaaaaaaa/"));
+  struct stat st;
+  ASSERT_EQ(::stat(first.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(st.st_uid, ::geteuid());
+  EXPECT_EQ(UserTempFolder(), first);
+
+  {
+    Workspace stale = Workspace::Acquire("/opt/Sea.scr");
+    EXPECT_EQ(stale.path(), first + "Sea/");
+    testing::WriteFile(stale.path() + kMediaListName, "a.jpg\r\n");
+    testing::WriteFile(stale.path() + "a.jpg", "x");
+  }
+  Workspace again = Workspace::Acquire("/opt/Sea.scr");
+  EXPECT_EQ(again.path(), first + "Sea/");
+  EXPECT_TRUE(Listing(again.path()).empty());
+  again.Remove();
+  EXPECT_TRUE(Listing(tmp / OwnFolderName()).empty());
 }
 
 // A parent in which others may rename entries (writable by them without the
@@ -89,13 +128,17 @@ TEST(UserTempFolder, RefusesParentsOthersMayRenameInAndOpenOwnFolders) {
       EXPECT_TRUE(Listing(parent.path()).empty());
     }
   }
+  // An own folder open to others is not used: the workspace goes into a
+  // private folder of another name.
   for (const mode_t mode : {0777, 0755, 0750, 0701}) {
     TempDir parent;
     ASSERT_EQ(::mkdir((parent / OwnFolderName()).c_str(), 0700), 0);
     ASSERT_EQ(::chmod((parent / OwnFolderName()).c_str(), mode), 0);
     ScopedEnv tmpdir("TMPDIR", parent.path());
-    EXPECT_THROW(Workspace::Acquire("/opt/Sea.scr"), Error) << std::oct << mode;
+    Workspace workspace = Workspace::Acquire("/opt/Sea.scr");
+    EXPECT_EQ(workspace.path().rfind(parent / (OwnFolderName() + "-"), 0), 0u) << std::oct << mode;
     EXPECT_TRUE(Listing(parent / OwnFolderName()).empty());
+    workspace.Remove();
   }
   // A runtime folder that others may write to is refused as well.
   TempDir run;

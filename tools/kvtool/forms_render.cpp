@@ -5,23 +5,16 @@
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
-#include <algorithm>
 #include <memory>
 #include <optional>
 
 #include "base/error.h"
-#include "base/message_box.h"
 #include "base/text.h"
-#include "config/controls/window_frame_rules.h"
-#include "config/form_object.h"
-#include "config/kv_forms.h"
-#include "package/payload.h"
+#include "config/config_window.h"
 #include "platform/forms/designed_form_window.h"
 #include "platform/forms/qt_designed_window_factory.h"
-#include "project/kvc_project.h"
-#include "project/preferences.h"
 #include "tools/kvtool/command_registry.h"
-#include "tools/kvtool/scratch_folder.h"
+#include "tools/kvtool/forms_source.h"
 
 namespace kv::tool {
 namespace {
@@ -30,7 +23,7 @@ struct RenderOptions {
   std::string path;
   std::string form;
   std::string output;
-  int32_t index = 0;
+  std::optional<int32_t> index;  // the selected picture; else as the window opens
 };
 
 RenderOptions ParseOptions(const std::vector<std::string>& args) {
@@ -65,88 +58,45 @@ RenderOptions ParseOptions(const std::vector<std::string>& args) {
   return options;
 }
 
-// The project's pictures as the window lists them: flagged "TRUE" first,
-// then "FALSE", each with its position in the project's own list.
-struct WindowList {
-  std::vector<std::string> files;
-  std::vector<int32_t> projectPositions;
+// Nothing of the desktop is reached while a window is rendered.
+class OffscreenServices final : public ConfigServices {
+ public:
+  bool AskYesNo(const std::string&) override { return false; }
+  void OpenDocument(const std::string&) override {}
+  void RunShow(TKVCProject&) override {}
+  DesktopWallpaper* Desktop() override { return nullptr; }
+  bool RunSettingsDialog(SettingsDialogState&) override { return false; }
+  void SetApplicationTitle(const std::string&) override {}
+  DesignedWindowFactory& Windows() override { return factory_; }
+
+ private:
+  QtDesignedWindowFactory factory_;
 };
 
-WindowList PartitionPictures(const TKVCProject& project) {
-  WindowList list;
-  const auto& names = project.FileList.Names;
-  for (const bool wanted : {true, false}) {
-    for (size_t i = 0; i < names.size(); ++i) {
-      const bool flagged = i < project.FileList.Flags.size() && project.FileList.Flags[i] == "TRUE";
-      if (flagged != wanted) continue;
-      list.files.push_back(names[i]);
-      list.projectPositions.push_back(static_cast<int32_t>(i));
-    }
-  }
-  return list;
-}
-
-// Shows, checks and selects as the window does when it opens.
-void PrepareAsOpened(DesignedWindow& window, const WindowList& list, const std::vector<std::string>& unchecked,
-                     bool preferences_apply, int32_t index) {
-  const auto count = static_cast<int32_t>(list.files.size());
-  index = std::max(0, std::min(index, count - 1));
-  for (DesignedControl* control : window.Controls()) {
-    if (ThumbnailGridView* grid = control->AsThumbnailGrid()) {
-      grid->SetFiles(list.files);
-      for (int32_t i = 0; i < count; ++i) {
-        const std::string key = std::to_string(list.projectPositions[static_cast<size_t>(i)]);
-        const bool unchecked_here = std::find(unchecked.begin(), unchecked.end(), key) != unchecked.end();
-        grid->SetChecked(i, preferences_apply && !unchecked_here);
-      }
-      grid->Repaint();
-      grid->SelectItem(index);
-    }
-    if (PreviewView* preview = control->AsPreview(); preview && count > 0) {
-      try {
-        preview->ShowFile(list.files[static_cast<size_t>(index)]);
-      } catch (const Error& e) {
-        Messages().ShowError(e.what());
-      }
-    }
-    control->MakeEditable();
-    control->RepaintActivePage();
-    if (control->ClassName() != "TTabSheet") control->SetVisible((control->Tag() & 1) != 0);
-  }
-}
-
 void Render(const RenderOptions& options) {
-  // The media stay in the scratch folder while the window shows them.
-  std::unique_ptr<ScratchFolder> scratch;
-  TKVCProject project;
-  std::string form_file = options.path;
-  const bool screensaver = HasPayload(options.path);
-  if (screensaver) {
-    scratch = std::make_unique<ScratchFolder>("forms-render");
-    ExtractPayload(options.path, scratch->path());
-    project.LoadFromPack(scratch->path() + kSettingsPackName);
-    for (auto& name : project.FileList.Names) name = scratch->path() + NamePart(name);
-    form_file = scratch->path() + kFormFileName;
-  }
-  TKVForms forms;
-  forms.LoadFromFile(form_file);
-  TKVForm form = forms.Find(Utf8ToCp1252(options.form));
-  std::string text = BuildFormText(form);
-  if (screensaver) text = SubstitutePlaceholders(text, project);
-  const FormObject tree = ReadFormText(text);
+  FormsSource source = LoadFormsSource(options.path);
+  if (!source.loadError.empty() && source.forms.Items().empty()) throw Error(source.loadError);
+  // A form file alone shows its placeholders as they are written.
+  TKVCProject plain;
+  plain.Setting.ProductName = "<ScreensaverName>";
+  plain.Setting.Publisher = "<CompanyName>";
+  plain.Setting.Website = "<Website>";
+  TKVCProject& project = source.project ? *source.project : plain;
+  // A screensaver's preferences apply as they do for /C; a form file has none.
+  const ProgramStart start{options.path, source.project ? "/C" : ""};
+  OffscreenServices services;
+  ConfigSession session(source.forms, project, start, services);
+  std::unique_ptr<TfmKVConfigWindow> window = OpenDesignedWindow(session, Utf8ToCp1252(options.form));
 
-  QtDesignedWindowFactory factory;
-  std::unique_ptr<DesignedWindow> window = factory.Create(tree);
-  window->ApplyFrame(ResolveWindowFrame({window->NoFrame(), window->Sizeable(), window->ShowButtons(),
-                                         window->MaximizeButton(), window->MinimizeButton(),
-                                         window->MaximizeOnShow()}));
-  const ProgramStart start{options.path, "/C"};
-  const bool apply = screensaver && PreferencesApply(options.path, "/C");
-  PrepareAsOpened(*window, PartitionPictures(project), apply ? ReadUncheckedPictures(start) : std::vector<std::string>{},
-                  apply, options.index);
-
-  QDialog& dialog = static_cast<QtDesignedWindow&>(*window).Dialog();
+  // The first show runs the window's own opening step (FormShow).
+  QDialog& dialog = static_cast<QtDesignedWindow&>(window->Window()).Dialog();
   dialog.show();
+  if (options.index) {
+    window->SelectPicture(*options.index);
+    for (DesignedControl* control : window->Window().Controls()) {
+      if (ThumbnailGridView* grid = control->AsThumbnailGrid()) grid->SelectItem(window->CurrentIndex());
+    }
+  }
   QApplication::processEvents();
   const QImage image = dialog.grab().toImage();
   dialog.hide();

@@ -1,21 +1,24 @@
 #include "tools/kvtool/forms_source.h"
 
 #include "base/error.h"
+#include "base/regular_file.h"
+#include "base/text.h"
 #include "package/payload.h"
-#include "tools/kvtool/scratch_folder.h"
 
 namespace kv::tool {
 
 FormsSource LoadFormsSource(const std::string& path) {
+  if (const RegularFile probe(path); !probe.IsOpen()) throw Error(path + ": " + probe.Reason());
   FormsSource source;
   std::string file = path;
-  std::unique_ptr<ScratchFolder> scratch;
   if (HasPayload(path)) {
-    scratch = std::make_unique<ScratchFolder>("forms");
-    ExtractPayload(path, scratch->path());
+    source.media = std::make_unique<ScratchFolder>("forms");
+    const std::string& folder = source.media->path();
+    ExtractPayload(path, folder);
     source.project = std::make_unique<TKVCProject>();
-    source.project->LoadFromPack(scratch->path() + kSettingsPackName);
-    file = scratch->path() + kFormFileName;
+    source.project->LoadFromPack(folder + kSettingsPackName);
+    for (auto& name : source.project->FileList.Names) name = folder + NamePart(name);
+    file = folder + kFormFileName;
   }
   try {
     source.forms.LoadFromFile(file);

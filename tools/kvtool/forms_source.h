@@ -8,6 +8,7 @@
 
 #include "config/kv_forms.h"
 #include "project/kvc_project.h"
+#include "tools/kvtool/scratch_folder.h"
 
 namespace kv::tool {
 
@@ -18,10 +19,15 @@ struct FormsSource {
   std::unique_ptr<TKVCProject> project;
   // The message that stopped the load; the definitions read before it stay.
   std::string loadError;
+  // A screensaver's unpacked media, named by the project's file list; the
+  // folder goes with the source.
+  std::unique_ptr<ScratchFolder> media;
 };
 
 // Loads PATH: a screensaver is unpacked into a private temporary folder that
-// is removed again. Throws kv::Error when a screensaver cannot be unpacked.
+// lives as long as the source. Throws kv::Error when PATH is not a regular
+// file (a folder, a FIFO, a device: named, never read) or a screensaver
+// cannot be unpacked.
 FormsSource LoadFormsSource(const std::string& path);
 
 // The definition's text as a window is created from it: rewritten, and for a
