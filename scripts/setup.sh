@@ -10,8 +10,9 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev
   libturbojpeg0-dev libgif-dev libpng-dev
   libwmf-dev fonts-urw-base35 libemf2svg-dev qt6-svg-dev
-  libx11-dev libxtst-dev
-  xvfb xauth xdotool x11-utils imagemagick sox xscreensaver
+  libx11-dev libxtst-dev libxinerama-dev
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick sox xscreensaver
+  xserver-xephyr sway grim qt6-wayland
   fonts-wine
 )
 

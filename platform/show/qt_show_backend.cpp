@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/message_box.h"
+#include "base/text.h"
 #include "platform/audio/sdl_audio.h"
 #include "platform/audio/sdl_music_device.h"
 #include "platform/audio/sdl_sound_device.h"
@@ -18,8 +19,8 @@
 namespace kv {
 
 QtShowBackend::QtShowBackend(Target target, unsigned long windowId, const std::string& workspaceFolder,
-                             const std::string& programPath, bool grabInput, bool fps)
-    : router_(std::make_unique<InputRouter>()), grabInput_(grabInput), fps_(fps) {
+                             const std::string& programPath, bool grabInput, const TKVCSetting* setting, bool fps)
+    : router_(std::make_unique<InputRouter>()), grabInput_(grabInput), setting_(setting), fps_(fps) {
   // The desktop's windows appear when the show first asks for its screen
   // (a project without files shows its message and no window); a host
   // window is checked at once.
@@ -44,7 +45,15 @@ QtShowBackend::~QtShowBackend() {
 }
 
 ShowScreen& QtShowBackend::Screen() {
-  if (!screen_) screen_ = std::make_unique<DesktopScreen>(*router_, grabInput_);
+  if (!screen_) {
+    DesktopScreen::Options options;
+    options.grabInput = grabInput_;
+    if (setting_ != nullptr) {
+      if (!setting_->ProductName.empty()) options.title = QString::fromStdString(Cp1252ToUtf8(setting_->ProductName));
+      options.monitors = MonitorModeFromSetting(setting_->Monitors);
+    }
+    screen_ = std::make_unique<DesktopScreen>(*router_, options);
+  }
   if (fps_ && !overlay_) overlay_ = std::make_unique<FpsOverlayScreen>(*screen_, clock_);
   return overlay_ ? *overlay_ : *screen_;
 }
@@ -64,7 +73,7 @@ int RunOn(QtShowBackend::Target target, unsigned long xid, TKVCProject& project,
   if (target == QtShowBackend::Target::kDesktop) SetMessages(&boxes);
   int code = 0;
   try {
-    QtShowBackend backend(target, xid, workspaceFolder, programPath, grabInput, fps);
+    QtShowBackend backend(target, xid, workspaceFolder, programPath, grabInput, &project.Setting, fps);
     if (!RunShow(project, backend, programPath)) code = 1;
   } catch (const Error& e) {
     WriteToStderr(e.what());

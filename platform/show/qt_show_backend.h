@@ -26,11 +26,14 @@ class QtShowBackend final : public ShowBackend {
   enum class Target { kDesktop, kForeignWindow };
   // `windowId` is used for kForeignWindow only (0 = the root window).
   // `grabInput`: the desktop's show window holds the keyboard and pointer
-  // grabs (see DesktopScreen). `fps`: the frame rate and CPU load are drawn
-  // over the show (FpsOverlayScreen). Throws kv::Error when the screen cannot
-  // be made.
+  // grabs (see DesktopScreen). `setting` (borrowed; read when the desktop's
+  // windows are made, after the preferences were applied) gives their title
+  // (the product name) and what the monitors show. `fps`: the frame rate and
+  // CPU load are drawn over the show (FpsOverlayScreen). Throws kv::Error
+  // when the screen cannot be made.
   QtShowBackend(Target target, unsigned long windowId, const std::string& workspaceFolder,
-                const std::string& programPath, bool grabInput = false, bool fps = false);
+                const std::string& programPath, bool grabInput = false, const TKVCSetting* setting = nullptr,
+                bool fps = false);
   ~QtShowBackend() override;
 
   ShowScreen& Screen() override;
@@ -51,6 +54,7 @@ class QtShowBackend final : public ShowBackend {
   std::unique_ptr<SdlMusicDevice> music_;
   std::unique_ptr<DiskFiles> files_;
   bool grabInput_ = false;
+  const TKVCSetting* setting_ = nullptr;
   bool fps_ = false;
 };
 
