@@ -41,9 +41,11 @@ void DesignedFormDialog::keyPressEvent(QKeyEvent* event) {
     return;
   }
   const QString text = event->text();
-  if ((modifiers == Qt::NoModifier || modifiers == Qt::AltModifier) && event->key() >= Qt::Key_A &&
-      event->key() <= Qt::Key_Z) {
-    const QChar key(static_cast<char16_t>('A' + (event->key() - Qt::Key_A)));
+  const int code = event->key();
+  const bool letter = code >= Qt::Key_A && code <= Qt::Key_Z;
+  const bool digit = code >= Qt::Key_0 && code <= Qt::Key_9;
+  if ((modifiers == Qt::NoModifier || modifiers == Qt::AltModifier) && (letter || digit)) {
+    const QChar key(static_cast<char16_t>(letter ? 'A' + (code - Qt::Key_A) : '0' + (code - Qt::Key_0)));
     for (PictureButton* button : pictureButtons) {
       if (button->HandleAccelerator(key)) return;
     }

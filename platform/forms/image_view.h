@@ -23,13 +23,13 @@ class ImageView : public ClickSource<QWidget> {
   void SetTransparent(bool on);
   // Takes the picture's size now and whenever the picture changes.
   void SetAutoSize(bool on);
+  // With AutoSize: the picture's size over any size given before.
+  void FitToPicture();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void FitToPicture();
-
   DesignPicture picture_;
   QImage transparent_image_;
   bool stretch_ = false;

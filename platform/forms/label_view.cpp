@@ -11,9 +11,14 @@ void LabelView::FitToText() {
   if (!auto_size_) return;
   if (wordWrap()) {
     resize(width(), heightForWidth(width()));
-  } else {
-    resize(sizeHint());
+    return;
   }
+  const QSize fitted = sizeHint();
+  const Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
+  int left = x();
+  if (horizontal & Qt::AlignRight) left = x() + width() - fitted.width();
+  if (horizontal & Qt::AlignHCenter) left = x() + (width() - fitted.width()) / 2;
+  setGeometry(left, y(), fitted.width(), fitted.height());
 }
 
 }  // namespace kv

@@ -14,7 +14,8 @@ class LabelView : public ClickSource<QLabel> {
 
   void SetAutoSize(bool on) { auto_size_ = on; }
   // Applies AutoSize: the text's size, or with word wrap the height the text
-  // needs at the current width.
+  // needs at the current width. A right-aligned label keeps its right edge,
+  // a centred one its centre.
   void FitToText();
 
  private:

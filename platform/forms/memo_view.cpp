@@ -4,7 +4,12 @@
 
 namespace kv {
 
-MemoView::MemoView(QWidget* parent) : QPlainTextEdit(parent) { resize(185, 89); }
+MemoView::MemoView(QWidget* parent) : QPlainTextEdit(parent) {
+  resize(185, 89);
+  // ScrollBars = ssNone unless the text says otherwise.
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
 
 std::string MemoView::Text() const {
   std::string text;

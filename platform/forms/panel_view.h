@@ -16,6 +16,7 @@ class PanelView : public ClickSource<QWidget> {
   explicit PanelView(QWidget* parent = nullptr);
 
   void SetCaption(const QString& caption);
+  const QString& Caption() const { return caption_; }
   void SetBevelOuter(Bevel bevel);
   void SetBevelInner(Bevel bevel);
   void SetBevelWidth(int32_t width);

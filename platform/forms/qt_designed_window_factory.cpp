@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -191,10 +192,10 @@ bool ReadCommon(const FormProperty& p, CommonProperties& c) {
   return true;
 }
 
-std::optional<DesignPicture> PictureOf(const FormProperty& p, std::string_view name) {
+std::optional<DesignPicture> PictureOf(const FormProperty& p, std::string_view name, PictureBudget& budget) {
   if (!SameText(Head(p.name), name)) return std::nullopt;
   if (p.value.kind != FormValue::Kind::Binary) return std::nullopt;
-  return DecodePictureProperty(p);
+  return DecodePictureProperty(p, budget);
 }
 
 void SetTextColor(QWidget* w, TColor color) {
@@ -220,7 +221,18 @@ class Builder {
   explicit Builder(QtDesignedWindow& window) : window_(window) {}
 
   void BuildChildren(const FormObject& object, QWidget* container, const Inherited& inherited) {
-    for (const FormObject& child : object.children) BuildControl(child, container, inherited);
+    // The keyboard visits a container's controls by TabOrder (creation order
+    // where the text gives none).
+    std::vector<std::pair<int64_t, QWidget*>> tab_chain;
+    for (const FormObject& child : object.children) {
+      QWidget* widget = BuildControl(child, container, inherited);
+      if (!(widget->focusPolicy() & Qt::TabFocus)) continue;
+      const FormProperty* order = child.Find("TabOrder");
+      tab_chain.emplace_back(order ? IntegerValue(*order) : static_cast<int64_t>(tab_chain.size()), widget);
+    }
+    std::stable_sort(tab_chain.begin(), tab_chain.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 1; i < tab_chain.size(); ++i) QWidget::setTabOrder(tab_chain[i - 1].second, tab_chain[i].second);
   }
 
  private:
@@ -234,7 +246,7 @@ class Builder {
     return *hosts_.back().second;
   }
 
-  void BuildControl(const FormObject& object, QWidget* container, const Inherited& inherited) {
+  QWidget* BuildControl(const FormObject& object, QWidget* container, const Inherited& inherited) {
     const auto canonical = CanonicalFormClass(object.className);
     if (!canonical) throw Error("Class " + object.className + " not found");
     if (IsWindowClass(*canonical)) throw Error("Class " + object.className + " cannot be placed in a window");
@@ -337,7 +349,7 @@ class Builder {
         if (Is(*p, "Default")) {
           button->setDefault(BooleanValue(*p));
         } else if (SameText(Head(p->name), "Glyph") && p->value.kind == FormValue::Kind::Binary) {
-          glyph = DecodePictureProperty(*p);
+          glyph = DecodePictureProperty(*p, budget_);
         } else if (Is(*p, "NumGlyphs")) {
           glyphs = std::clamp(IntegerValue(*p), 1, 4);
         }
@@ -382,13 +394,13 @@ class Builder {
       button->resize(75, 25);
       button->SetCaption(caption);
       for (const FormProperty* p : own) {
-        if (auto picture = PictureOf(*p, "ButtonUp")) {
+        if (auto picture = PictureOf(*p, "ButtonUp", budget_)) {
           button->SetPicture(PictureButton::Slot::Up, *picture);
-        } else if (auto down = PictureOf(*p, "ButtonDown")) {
+        } else if (auto down = PictureOf(*p, "ButtonDown", budget_)) {
           button->SetPicture(PictureButton::Slot::Down, *down);
-        } else if (auto over = PictureOf(*p, "ButtonOver")) {
+        } else if (auto over = PictureOf(*p, "ButtonOver", budget_)) {
           button->SetPicture(PictureButton::Slot::Over, *over);
-        } else if (auto disable = PictureOf(*p, "ButtonDisable")) {
+        } else if (auto disable = PictureOf(*p, "ButtonDisable", budget_)) {
           button->SetPicture(PictureButton::Slot::Disable, *disable);
         } else if (Is(*p, "AutoSize")) {
           button->SetAutoSize(BooleanValue(*p));
@@ -408,7 +420,7 @@ class Builder {
       widget = button;
     } else if (cls == "TPanel") {
       auto* panel = new PanelView(container);
-      panel->SetCaption(caption);
+      panel->SetCaption(ToQString(DisplayedCaption(common.caption)));
       static constexpr std::array<std::pair<std::string_view, PanelView::Bevel>, 4> kBevels{{
           {"bvNone", PanelView::Bevel::None},
           {"bvLowered", PanelView::Bevel::Lowered},
@@ -508,7 +520,7 @@ class Builder {
     } else if (cls == "TImage" || cls == "TKVPreview") {
       ImageView* image = cls == "TKVPreview" ? new ScenePreview(container) : new ImageView(container);
       for (const FormProperty* p : own) {
-        if (auto picture = PictureOf(*p, "Picture")) {
+        if (auto picture = PictureOf(*p, "Picture", budget_)) {
           image->SetPicture(*picture);
         } else if (Is(*p, "Stretch")) {
           image->SetStretch(BooleanValue(*p));
@@ -597,6 +609,7 @@ class Builder {
     if (common.cursor) widget->setCursor(*common.cursor);
     if (common.enabled) widget->setEnabled(*common.enabled);
     if (auto* label = dynamic_cast<LabelView*>(widget)) label->FitToText();
+    if (auto* image = dynamic_cast<ImageView*>(widget)) image->FitToPicture();
     if (common.visible && !(cls == "TTabSheet" && tabs)) widget->setVisible(*common.visible);
 
     window_.AddControl(std::make_unique<FormControl>(widget, object.name, cls, common.tag, std::move(set_click)));
@@ -617,10 +630,12 @@ class Builder {
       }
     }
     widget->setObjectName(ToQString(object.name));
+    return widget;
   }
 
   QtDesignedWindow& window_;
   std::vector<std::pair<QWidget*, DockHost*>> hosts_;
+  PictureBudget budget_ = WindowPictureBudget();
 };
 
 }  // namespace
@@ -642,7 +657,7 @@ std::unique_ptr<DesignedWindow> QtDesignedWindowFactory::Create(const FormObject
   QString caption;
   for (const FormProperty& p : form.properties) {
     if (Is(p, "Caption")) {
-      caption = ToQString(StringValue(p));
+      caption = ToQString(std::string(WindowTitle(StringValue(p))));
     } else if (Is(p, "Color")) {
       look.color = ColorValue(p);
     } else if (SameText(Head(p.name), "Font") && !Tail(p.name).empty()) {

@@ -15,6 +15,7 @@
 #include "config/controls/window_frame_rules.h"
 #include "platform/forms/designed_form_window.h"
 #include "platform/forms/memo_view.h"
+#include "platform/forms/panel_view.h"
 #include "platform/forms/qt_designed_window_factory.h"
 #include "tests/forms_qt/forms_fixture.h"
 
@@ -106,6 +107,55 @@ TEST(WindowFactory, ControlsInCreationOrderWithTheirProperties) {
   EXPECT_EQ(pages->count(), 2);
   EXPECT_EQ(pages->tabText(0), "One");
   EXPECT_EQ(pages->currentIndex(), 1);
+}
+
+// Cases a review of the classes found: auto-size labels keep their aligned
+// edge, panel captions take accelerators, memos have no scroll bars unless
+// asked, AutoSize images take their picture's size, picture buttons answer
+// digit accelerators, TabOrder orders the keyboard.
+TEST(WindowFactory, ClassesKeepTheirDesignedBehaviour) {
+  QtDesignedWindowFactory factory;
+  auto window = factory.Create(Object(
+      "W", "TfmKVConfigWindow", {Int("ClientWidth", 400), Int("ClientHeight", 300)},
+      {
+          Object("Right", "TLabel", {Int("Left", 100), Int("Top", 0), Int("Width", 200), Str("Caption", "Hi"),
+                                     Ident("Alignment", "taRightJustify")}),
+          Object("Centre", "TLabel", {Int("Left", 100), Int("Top", 30), Int("Width", 200), Str("Caption", "Hi"),
+                                      Ident("Alignment", "taCenter")}),
+          Object("Pnl", "TPanel", {Str("Caption", "&Save && go")}),
+          Object("Memo", "TMyMemo", {Str("Text", "a")}),
+          Object("Img", "TImage", {Int("Width", 100), Int("Height", 100), Bool("AutoSize", true),
+                                   test::BitmapPicture("Picture.Data", Bitmap32(30, 20, 0xFF00FF00u))}),
+          Object("Btn1", "TMyButton", {Str("Caption", "&1")}),
+          Object("EditA", "TEdit", {Int("TabOrder", 2)}),
+          Object("EditB", "TEdit", {Int("TabOrder", 0)}),
+          Object("EditC", "TEdit", {Int("TabOrder", 1)}),
+      }));
+  const QRect right = WidgetOf(*window, "Right")->geometry();
+  EXPECT_EQ(right.x() + right.width(), 300);
+  EXPECT_LT(right.width(), 200);
+  const QRect centre = WidgetOf(*window, "Centre")->geometry();
+  EXPECT_NEAR(centre.x() + centre.width() / 2, 200, 1);
+  EXPECT_EQ(static_cast<PanelView*>(WidgetOf(*window, "Pnl"))->Caption(), "Save & go");
+  EXPECT_EQ(static_cast<MemoView*>(WidgetOf(*window, "Memo"))->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(WidgetOf(*window, "Img")->size(), QSize(30, 20));
+
+  QDialog& dialog = DialogOf(*window);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  QApplication::setActiveWindow(&dialog);
+  WidgetOf(*window, "EditB")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), WidgetOf(*window, "EditC"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), WidgetOf(*window, "EditA"));
+  int clicks = 0;
+  for (DesignedControl* control : window->Controls()) {
+    if (control->Name() == "Btn1") control->SetClickHandler([&] { ++clicks; });
+  }
+  QTest::keyClick(&dialog, Qt::Key_1, Qt::AltModifier);
+  EXPECT_EQ(clicks, 1);
+  dialog.hide();
 }
 
 TEST(WindowFactory, UnknownClassOrBadValueMakesNoWindow) {
@@ -216,6 +266,23 @@ TEST(WindowFactory, FrameFlagsCentringAndShowCloseHooks) {
   window->SetOnShow([&] { QTimer::singleShot(0, [&] { QTest::keyClick(&DialogOf(*window), Qt::Key_Escape); }); });
   window->ShowModal();
   EXPECT_EQ(closes, 3);
+}
+
+// A caption of megabytes keeps the X connection: the title is cut.
+TEST(WindowFactory, AHugeCaptionIsCutForTheWindowSystem) {
+  QtDesignedWindowFactory factory;
+  auto window = factory.Create(
+      Object("W", "TfmKVConfigWindow", {Int("Width", 200), Int("Height", 150), Str("Caption", std::string(50 << 20, 'A'))}));
+  window->ApplyFrame(ResolveWindowFrame({}));
+  QDialog& dialog = DialogOf(*window);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  EXPECT_EQ(dialog.windowTitle().size(), 1024);
+  // The connection still serves a new window.
+  QWidget other;
+  other.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&other));
+  window->Close();
 }
 
 // Sets WM_STATE (1 normal, 3 iconic) and maps or unmaps the window, as a
