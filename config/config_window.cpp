@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "config/form_classes.h"
 #include "config/form_object.h"
+#include "config/one_box_per_action.h"
 #include "config/open_target.h"
 #include "image/picture_loader.h"
 #include "package/case_lookup.h"
@@ -123,7 +124,9 @@ void TfmKVConfigWindow::FormClose() {
   if (closed_) return;
   closed_ = true;
   const ProgramStart& start = session_.start;
-  // Both are written even when the first write fails (each shows its failure).
+  // Both are written even when the first write fails; the same failure is
+  // shown once.
+  const OneBoxPerAction once;
   const int32_t origin = PictureCount() > 0 ? indexMap_[static_cast<size_t>(currentIndex_)] : 0;
   WriteSelectedIndex(origin, start);
   for (DesignedControl* control : window_->Controls()) {
@@ -229,10 +232,15 @@ void TfmKVConfigWindow::SetSelectedAsWallpaper() {
     DesktopWallpaper* desktop = session_.services.Desktop();
     if (!desktop) {
       SaveWallpaperBitmap(picture, target);
+      Messages().Show("The picture was saved as " + target +
+                      ". The desktop wallpaper was not changed: no desktop session whose wallpaper can be set "
+                      "(GNOME, Cinnamon, KDE Plasma or Xfce) was found.");
       return;
     }
     const WallpaperResult result = SetAsWallpaper(picture, target, *desktop);
-    if (!result.changed) Messages().ShowError("The wallpaper was not changed: " + result.reason);
+    if (!result.changed) {
+      Messages().ShowError("The picture was saved as " + target + ". The wallpaper was not changed: " + result.reason);
+    }
   } catch (const Error& e) {
     Messages().ShowError(e.what());
   }

@@ -199,6 +199,24 @@ TEST(Xscreensaver, InstalledByItselfItRunsOnActivateAndGoesAgain) {
   EXPECT_FALSE(fs::exists(witness));
 }
 
+// "Show frame rate" in xscreensaver's settings appends -fps: the show then
+// carries the frame rate and CPU load in its bottom-left corner.
+TEST(Xscreensaver, FpsDrawsTheFrameRateOverTheShow) {
+  ShowFixture fixture;
+  const pid_t pid = fixture.Start({"-root", "-fps"});
+  ASSERT_TRUE(WaitFor(20000, ShowsScene)) << fixture.Stderr();
+  auto text_pixels = [] {
+    int yellow = 0;
+    for (int y = 680; y < 716; ++y) {
+      for (const uint32_t p : ScreenRow(0, y, 160)) yellow += Near(p, 0xFFFF00, 8) ? 1 : 0;
+    }
+    return yellow;
+  };
+  EXPECT_TRUE(WaitFor(5000, [&] { return text_pixels() > 50; })) << text_pixels();
+  ::kill(pid, SIGTERM);
+  EXPECT_EQ(fixture.WaitExit(pid, 10000), 0);
+}
+
 // The desktop entry opens the designed window of the installed copy, with
 // the choices made beside the original in force.
 TEST(Xscreensaver, TheDesktopEntryOpensTheWindowWithTheCarriedChoices) {

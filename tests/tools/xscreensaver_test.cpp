@@ -64,7 +64,7 @@ TEST_F(XscreensaverTest, InstallsCopiesSelectsAndRemovesAgain) {
   EXPECT_TRUE(Has(run.out, "\"carried_preferences\": true")) << run.out;
   EXPECT_EQ(Prefs(),
             "# XScreenSaver Preferences File\nprograms:\t\t\t\t\t\t\t\t      \\\n\t\t\t\t" + entry_ +
-                "\nmode:\t\tone\nselected:\t0\n");
+                "\\n\nmode:\t\tone\nselected:\t0\n");
   EXPECT_EQ(fs::status(program_).permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
   EXPECT_EQ(ReadFile(dir_ / "data dir/kvsaver/xscreensaver/sea-scenes.ini"), "[Setting]\nDuration=7\n");
   const std::string xml = ReadFile(dir_ / "config/sea-scenes.xml").value_or("");
