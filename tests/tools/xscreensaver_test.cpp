@@ -191,9 +191,9 @@ TEST_F(XscreensaverTest, WithoutXscreensaverTheCopyAndTheMenuEntryAreStillMade) 
   fs::create_directory(dir_ / "bin");
   fs::create_symlink("/usr/bin/timeout", dir_ / "bin/timeout");
   fs::create_symlink("/usr/bin/env", dir_ / "bin/env");
-  const ToolRun run = RunProgram(KvtoolPath(), "xscreensaver install " + Quote(scr_) + " --config-dir " + Quote(dir_ / "config"), dir_.path(),
-                                 "HOME=" + Quote(home_) + " XDG_DATA_HOME=" + Quote(data_) + " PATH=" +
-                                     Quote(dir_ / "bin"));
+  const ToolRun run =
+      RunProgram(KvtoolPath(), "xscreensaver install " + Quote(scr_) + " --config-dir " + Quote(dir_ / "config"),
+                 dir_.path(), "HOME=" + Quote(home_) + " XDG_DATA_HOME=" + Quote(data_) + " PATH=" + Quote(dir_ / "bin"));
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_TRUE(Has(run.out, "\"registered\": false")) << run.out;
   EXPECT_TRUE(Has(run.err, "xscreensaver is not installed")) << run.err;
