@@ -35,17 +35,18 @@ std::unique_ptr<QtApplication> StartApplication() {
 
 }  // namespace
 
-int HandOverShow(TKVCProject& project, const ModeContext& context, [[maybe_unused]] bool fps) {
+int HandOverShow(TKVCProject& project, const ModeContext& context, bool fps) {
   const auto application = StartApplication();
   if (!application) return 1;
   // The screensaver's own run takes keyboard and pointer, as screen lockers do.
-  return RunShowOnDesktop(project, context.workspace, context.program, true);
+  return RunShowOnDesktop(project, context.workspace, context.program, true, fps);
 }
 
-int HandOverShowInWindow(TKVCProject& project, const ModeContext& context, uint64_t window, [[maybe_unused]] bool fps) {
+int HandOverShowInWindow(TKVCProject& project, const ModeContext& context, uint64_t window, bool fps) {
   const auto application = StartApplication();
   if (!application) return 1;
-  return RunShowInX11Window(project, static_cast<unsigned long>(window), context.workspace, context.program);
+  return RunShowInX11Window(project, static_cast<unsigned long>(window), context.workspace, context.program,
+                            fps);
 }
 
 int HandOverConfiguration(TKVCProject& project, TKVForms& forms, const ModeContext& context) {
@@ -63,7 +64,8 @@ int HandOverConfiguration(TKVCProject& project, TKVForms& forms, const ModeConte
 }
 
 int HandOverPreview(TKVCProject& project, uint64_t window) {
-  if (!WaitForWindowVisible(static_cast<unsigned long>(window))) return 0;
+  // No display, or no such window (it said which): nothing was drawn.
+  if (!WaitForWindowVisible(static_cast<unsigned long>(window))) return 1;
   // The name may differ from the unpacked file's in letter case.
   const std::string& preview = project.Setting.PreviewFile;
   const std::string path = DiskFiles({}, {}).Find(preview).value_or(preview);

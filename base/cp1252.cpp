@@ -166,17 +166,7 @@ std::string Describe(uint32_t cp) {
   for (uint32_t v = cp; v != 0; v >>= 4) digits_out.insert(digits_out.begin(), digits[v & 15]);
   while (digits_out.size() < 4) digits_out.insert(digits_out.begin(), '0');
   std::string utf8;
-  if (cp < 0x800) {
-    utf8 += static_cast<char>(0xC0 | (cp >> 6));
-  } else if (cp < 0x10000) {
-    utf8 += static_cast<char>(0xE0 | (cp >> 12));
-    utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-  } else {
-    utf8 += static_cast<char>(0xF0 | (cp >> 18));
-    utf8 += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-  }
-  utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+  AppendUtf8(utf8, cp);
   return "'" + utf8 + "' (U+" + digits_out + ")";
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@ bool SameText(std::string_view a, std::string_view b);
 // Windows-1252 bytes to UTF-8, and back (characters outside 1252 become "?").
 std::string Cp1252ToUtf8(std::string_view text);
 std::string Utf8ToCp1252(std::string_view text);
+// Appends a code point (below 0x110000) in UTF-8.
+void AppendUtf8(std::string& out, uint32_t cp);
 
 // The name part of a path: what follows the last "\" or "/".
 std::string NamePart(std::string_view path);

@@ -1,5 +1,6 @@
 #include "config/form_picture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -205,6 +206,13 @@ FormPictureInfo ProbeFormPicture(std::span<const uint8_t> data) {
   return info;
 }
 
+bool PictureBudget::Take(int64_t width, int64_t height) {
+  const int64_t pixels = std::max<int64_t>(width, 0) * std::max<int64_t>(height, 0);
+  if (pixels > left_) return false;
+  left_ -= pixels;
+  return true;
+}
+
 FormPicture DecodeFormPicture(std::span<const uint8_t> data, const MetafileRenderer* metafiles) {
   FormPicture picture;
   picture.info = ProbeFormPicture(data);
@@ -219,7 +227,7 @@ FormPicture DecodeFormPicture(std::span<const uint8_t> data, const MetafileRende
       DecodeJpeg(file, picture.pixels);
       break;
     case FormPictureFormat::Gif:
-      picture.pixels = DecodeGif(file.data(), file.size());
+      picture.pixels = DecodeGif(file.data(), file.size(), GifTransparency::Keep);
       break;
     case FormPictureFormat::Ico:
       picture.pixels = DecodeIcon(file);

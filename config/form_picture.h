@@ -49,6 +49,21 @@ struct FormPicture {
   Bitmap32 pixels;
 };
 
+// The pixels one window's pictures may take together (each picture also
+// keeps the per-picture cap): a set of pictures that are each allowed can
+// still not take the memory of the machine.
+class PictureBudget {
+ public:
+  explicit PictureBudget(int64_t pixels) : left_(pixels) {}
+  // Takes the pixels of a width x height picture; false (and nothing taken)
+  // when they are more than what is left.
+  bool Take(int64_t width, int64_t height);
+  int64_t Left() const { return left_; }
+
+ private:
+  int64_t left_;
+};
+
 // Finds the picture file and reads its size from its header. Throws
 // kv::Error for an unknown format, a size field larger than the data or a
 // damaged header; never reads outside `data`.

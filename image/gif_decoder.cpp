@@ -52,7 +52,7 @@ uint32_t ColorOf(const ColorMapObject* map, int index) {
 
 }  // namespace
 
-Bitmap32 DecodeGif(const uint8_t* data, size_t size) {
+Bitmap32 DecodeGif(const uint8_t* data, size_t size, GifTransparency transparency) {
   Source source{data, size, 0};
   int error = 0;
   std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, ReadFromMemory, &error));
@@ -91,7 +91,8 @@ Bitmap32 DecodeGif(const uint8_t* data, size_t size) {
       Fail("picture too large");
     }
     const ColorMapObject* map = frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap;
-    const uint32_t background = ColorOf(gif->SColorMap, gif->SBackGroundColor);
+    const uint32_t background =
+        transparency == GifTransparency::Keep ? 0u : ColorOf(gif->SColorMap, gif->SBackGroundColor);
     Bitmap32 out(width, height, background);
 
     std::vector<GifPixelType> line(static_cast<size_t>(frame.Width));

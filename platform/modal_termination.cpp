@@ -5,11 +5,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
+#include <vector>
 
 #include "platform/termination_signals.h"
 
@@ -29,18 +30,25 @@ void EndModal(QWidget* widget) {
 }
 
 uint64_t g_grab_releases = 0;
+std::vector<QPointer<QWindow>> g_grabbing;
 
 void ReleaseInputGrabs() {
   ++g_grab_releases;
-  for (QWindow* window : QGuiApplication::topLevelWindows()) {
+  for (const QPointer<QWindow>& window : g_grabbing) {
+    if (!window) continue;
     window->setKeyboardGrabEnabled(false);
     window->setMouseGrabEnabled(false);
   }
+  g_grabbing.clear();
 }
 
 }  // namespace
 
 uint64_t InputGrabReleases() { return g_grab_releases; }
+
+void NoteInputGrab(QWindow* window) {
+  if (std::find(g_grabbing.begin(), g_grabbing.end(), window) == g_grabbing.end()) g_grabbing.emplace_back(window);
+}
 
 ModalTermination::ModalTermination() {
   const int fd = TerminationSignals::WakeDescriptor();

@@ -11,7 +11,7 @@ namespace kv {
 QtApplication::QtApplication(int& argc, char** argv) : app_(std::make_unique<QApplication>(argc, argv)) {
   // The application's title is a single blank. X11 shows no title of the
   // application itself, and as Qt's display name it would be appended to
-  // every window's title ("fmKVScrSvr —  "): message boxes take it as their
+  // every window's title ("Sea Scenes —  "): message boxes take it as their
   // title instead.
   QApplication::setQuitOnLastWindowClosed(false);
   termination_ = std::make_unique<ModalTermination>();

@@ -30,6 +30,7 @@ void TKVCSetting::ReadFromIni(const IniFile& ini) {
   ShowImageMode = ini.ReadInteger("Default", "ShowImageMode", ShowImageMode);
   DirectX = ini.ReadBool("Default", "DirectX", DirectX);
   DirectXQuality = ini.ReadInteger("Default", "DirectXQuality", DirectXQuality);
+  Monitors = ini.ReadInteger("Default", "Monitors", Monitors);
   MusicFile = ini.ReadString("Advance", "MusicFile", MusicFile);
   MusicMode = ini.ReadInteger("Advance", "MusicMode", MusicMode);
   PreviewFile = ini.ReadString("Advance", "PreviewFile", PreviewFile);

@@ -29,6 +29,9 @@ class TKVCSetting {
   int32_t ShowImageMode = 0;
   bool DirectX = true;
   int32_t DirectXQuality = 1;
+  // What the monitors other than the primary show (MonitorMode): 0 black,
+  // 1 the show mirrored, 2 one show spanning them all.
+  int32_t Monitors = 0;
   std::string PreviewFile;
   std::string MusicFile;
   int32_t MusicMode = 0;

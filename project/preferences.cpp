@@ -236,6 +236,7 @@ void ApplyPreferencesToProject(TKVCProject& project, const std::string& program)
   s.Transition = transition;
   s.DirectX = direct_x;
   s.DirectXQuality = quality;
+  s.Monitors = ini.ReadInteger(kSetting, "Monitors", s.Monitors);
   if (ValidSpeedIndex(speed)) s.Speed = SpeedScale[static_cast<size_t>(speed)];
   if (image_size != -1) {
     s.Stretch = image_size > 0;

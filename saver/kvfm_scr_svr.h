@@ -78,6 +78,10 @@ class TKVfmScrSvr final : public ShowInput {
   bool TryLoadSlide();
   bool NothingCouldBeShown() const { return nothing_shown_; }
   void IdleFrame();
+  // Window drawing: when the screen (or host window) changed size since the
+  // current slide was loaded, loads it again for the new size over black.
+  // True when it did.
+  bool FollowScreenSize();
   void DrawAndPace();
   void DrawFrame(int32_t x, int32_t y, const Bitmap32& frame);
 
@@ -91,6 +95,9 @@ class TKVfmScrSvr final : public ShowInput {
 
   // Transitions.
   void RunTransition(int32_t transitionTime);
+  // A transition whose screen changed size goes on at the new size: the old
+  // picture stretched to it, the new slide fitted to it.
+  void ResizeTransition();
   void TransitionStep();
   void PresentFrame(int32_t x, int32_t y, const Bitmap32& bitmap);
 
@@ -129,6 +136,8 @@ class TKVfmScrSvr final : public ShowInput {
 
  private:
   void CopySettings();
+  // The transition's picture offset for a screen of that size.
+  void PlaceSlide(int32_t width, int32_t height);
   void ProcessMessages();
   void PaceRestOfFrame();
   bool LoadPictureSlide();
@@ -182,6 +191,8 @@ class TKVfmScrSvr final : public ShowInput {
   std::unique_ptr<TAnimEngine> engine_;
   int32_t slide_width_ = 0;
   int32_t slide_height_ = 0;
+  int32_t fitted_width_ = 0;   // the screen size the current slide was loaded for
+  int32_t fitted_height_ = 0;
   uint32_t slide_start_ = 0;
 
   // Transitions.

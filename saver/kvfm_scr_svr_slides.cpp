@@ -67,8 +67,30 @@ void TKVfmScrSvr::PickNextSlide() {
 
 bool TKVfmScrSvr::LoadSlide() {
   const bool loaded = IsPictureFile(next_file_) ? LoadPictureSlide() : LoadSceneSlide();
-  if (loaded) current_file_ = next_file_;
+  if (loaded) {
+    current_file_ = next_file_;
+    fitted_width_ = ScreenWidth();
+    fitted_height_ = ScreenHeight();
+  }
   return loaded;
+}
+
+bool TKVfmScrSvr::FollowScreenSize() {
+  ShowScreen& screen = backend_.Screen();
+  screen.TrackSize();
+  // The scaled surface fits every frame to its window by itself.
+  if (use_directx_ || current_file_.empty()) return false;
+  if (screen.ScreenWidth() == fitted_width_ && screen.ScreenHeight() == fitted_height_) return false;
+  const std::string chosen = next_file_;
+  next_file_ = current_file_;
+  try {
+    LoadSlide();
+  } catch (...) {
+    // The slide stays at its old size; the next pass tries again.
+  }
+  next_file_ = chosen;
+  screen.ClearToBlack();
+  return true;
 }
 
 bool TKVfmScrSvr::TryLoadSlide() {
@@ -219,6 +241,7 @@ void TKVfmScrSvr::IdleFrame() {
         advance_now_ = false;
       }
     }
+    FollowScreenSize();
     // Nothing is drawn until a first slide could be loaded.
     if (current_file_.empty()) {
       ReportNothingToShow();

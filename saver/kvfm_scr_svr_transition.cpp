@@ -7,6 +7,7 @@
 #include "base/rounding.h"
 #include "base/text.h"
 #include "render/anim_engine.h"
+#include "render/stretch_to_fit.h"
 #include "saver/effects/raster.h"
 #include "saver/kvfm_scr_svr.h"
 
@@ -48,13 +49,7 @@ void TKVfmScrSvr::RunTransition(int32_t transitionTime) {
     work_frame_.SetSize(width, height);
     ProcessMessages();
     new_frame_.Fill(kBlack);
-    off_x_ = 0;
-    off_y_ = 0;
-    if (!stretch_ || proportional_) {
-      const Bitmap32& shown = is_picture_ ? picture_ : engine_->CurrentFrame();
-      off_x_ = TruncDiv(width - shown.Width(), 2);
-      off_y_ = TruncDiv(height - shown.Height(), 2);
-    }
+    PlaceSlide(width, height);
     screen.Capture(old_frame_);
     ProcessMessages();
   }
@@ -86,12 +81,35 @@ void TKVfmScrSvr::RunTransition(int32_t transitionTime) {
   transition_steps_ = steps > 0 ? static_cast<int32_t>(steps) : 0;
   for (int32_t i = 1; i <= transition_steps_; ++i) {
     progress_ = RoundHalfEven(static_cast<double>(i) * 100.0 / transition_steps_);
+    if (FollowScreenSize()) ResizeTransition();
     if (!is_picture_) {
       engine_->Step();
       DrawOpaque(new_frame_, off_x_, off_y_, engine_->CurrentFrame());
     }
     TransitionStep();
     ProcessMessages();
+  }
+}
+
+void TKVfmScrSvr::ResizeTransition() {
+  const int32_t width = ScreenWidth();
+  const int32_t height = ScreenHeight();
+  const Bitmap32 old = std::move(old_frame_);
+  old_frame_.SetSize(width, height);
+  StretchToFit(old, old_frame_);
+  new_frame_.SetSize(width, height);
+  work_frame_.SetSize(width, height);
+  PlaceSlide(width, height);
+  DrawOpaque(new_frame_, off_x_, off_y_, is_picture_ ? picture_ : engine_->CurrentFrame());
+}
+
+void TKVfmScrSvr::PlaceSlide(int32_t width, int32_t height) {
+  off_x_ = 0;
+  off_y_ = 0;
+  if (!stretch_ || proportional_) {
+    const Bitmap32& shown = is_picture_ ? picture_ : engine_->CurrentFrame();
+    off_x_ = TruncDiv(width - shown.Width(), 2);
+    off_y_ = TruncDiv(height - shown.Height(), 2);
   }
 }
 

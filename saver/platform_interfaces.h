@@ -28,7 +28,8 @@ class ShowScreen {
  public:
   virtual ~ShowScreen() = default;
 
-  // Size of the (primary) screen, or of the host window in embedded mode.
+  // Size of the (primary) screen, or of the host window in embedded mode;
+  // it may change during the show (see TrackSize).
   virtual int32_t ScreenWidth() const = 0;
   virtual int32_t ScreenHeight() const = 0;
   // Bits per pixel of the display; 16 when it cannot be read.
@@ -65,6 +66,12 @@ class ShowScreen {
 
   // Shows or hides the mouse cursor over the show.
   virtual void SetCursorVisible(bool visible) = 0;
+
+  // Takes in size changes of the screen or host window that happened since
+  // the last call; the screen size then reports the new size and the
+  // window is black. Screens that follow their size by themselves (through
+  // the event pump) need not do anything here.
+  virtual void TrackSize() {}
 };
 
 // What the platform delivers to the show while it processes messages.

@@ -9,9 +9,11 @@ packages=(
   qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dri libglx-mesa0
   libsdl2-dev libsdl2-mixer-dev
   libturbojpeg0-dev libgif-dev libpng-dev
+  libwebp-dev libtiff-dev libheif-dev libjxl-dev libexif-dev
   libwmf-dev fonts-urw-base35 libemf2svg-dev qt6-svg-dev
-  libx11-dev libxtst-dev
-  xvfb xauth xdotool x11-utils imagemagick sox xscreensaver
+  libx11-dev libxtst-dev libxinerama-dev
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick sox xscreensaver
+  xserver-xephyr sway grim qt6-wayland
   fonts-wine
 )
 

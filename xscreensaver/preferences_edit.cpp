@@ -23,24 +23,14 @@ ResourceFile Read(std::string_view prefs) {
   return ReadResourceFile(prefs);
 }
 
-std::string Join(const std::vector<std::string>& lines, size_t from, size_t to) {
-  std::string out;
-  for (size_t i = from; i < to; ++i) out += lines[i] + "\n";
-  return out;
-}
-
 // The text with the lines of `key`'s last resource replaced by `lines` (which
-// end in "\n"), or with `lines` appended when there is none.
+// end in "\n"), or with `lines` added at the end when there is none.
 std::string Replaced(std::string_view prefs, std::string_view key, const std::string& lines) {
   const ResourceFile file = Read(prefs);
   const Resource* resource = FindResource(file, key);
-  if (!resource) {
-    std::string out(prefs);
-    if (!out.empty() && !out.ends_with("\n")) out += "\n";
-    return out + lines;
-  }
-  return Join(file.lines, 0, resource->first_line) + lines +
-         Join(file.lines, resource->end_line, file.lines.size());
+  const size_t first = resource ? resource->first_line : file.append_line;
+  const size_t end = resource ? resource->end_line : file.append_line;
+  return JoinLines(file, 0, first) + lines + JoinLines(file, end, file.lines.size());
 }
 
 // The text without the lines of `key`'s last resource.
@@ -49,13 +39,21 @@ std::string Without(std::string_view prefs, std::string_view key) {
 }
 
 std::string ValueLine(std::string_view key, std::string_view value) {
-  return std::string(key) + ":" + (key.size() < 7 ? "\t\t" : "\t") + EscapeResourceText(value) + "\n";
+  const std::string escaped = EscapeResourceText(value);
+  // A blank, which the reader strips, keeps a last "\\" from continuing the line.
+  const char* end = escaped.ends_with("\\") ? " \n" : "\n";
+  return std::string(key) + ":" + (key.size() < 7 ? "\t\t" : "\t") + escaped + end;
 }
 
+// The lines of `key`'s last resource; a resource left open at the end of the
+// text as a line of its own.
 std::optional<std::string> LinesOf(const ResourceFile& file, std::string_view key) {
   const Resource* resource = FindResource(file, key);
   if (!resource) return std::nullopt;
-  return Join(file.lines, resource->first_line, resource->end_line);
+  if (resource->end_line == file.lines.size() && file.append_line < file.lines.size()) {
+    return ValueLine(key, resource->value);
+  }
+  return JoinLines(file, resource->first_line, resource->end_line);
 }
 
 std::optional<std::string> ValueOf(const ResourceFile& file, std::string_view key) {
@@ -141,12 +139,6 @@ RemovedProgram RemoveProgram(std::string_view prefs, std::string_view command, c
   }
   result.resources = !Read(result.text).resources.empty();
   return result;
-}
-
-size_t CountPrograms(std::string_view prefs, std::string_view command) {
-  size_t count = 0;
-  for (const auto& entry : Entries(Read(prefs))) count += RunsCommand(entry, command) ? 1 : 0;
-  return count;
 }
 
 }  // namespace kv::xss

@@ -41,7 +41,4 @@ struct RemovedProgram {
 // goes again when nothing else is in it.
 RemovedProgram RemoveProgram(std::string_view prefs, std::string_view command, const Selection& previous);
 
-// The entries of the programs list that run `command`.
-size_t CountPrograms(std::string_view prefs, std::string_view command);
-
 }  // namespace kv::xss

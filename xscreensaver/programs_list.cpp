@@ -161,7 +161,9 @@ std::string RenderPrograms(const std::vector<std::string>& entries) {
       piece += unit;
       i += unit;
     }
-    out += e + 1 < entries.size() ? " \\n\\\n" : "\n";
+    // Every entry ends in an escaped line break: a last line ending in "\\"
+    // would go on into the next resource.
+    out += e + 1 < entries.size() ? "\\n\\\n" : "\\n\n";
   }
   return out;
 }

@@ -48,14 +48,20 @@ ResourceFile ReadResourceFile(std::string_view text) {
     if (ends_with_newline[i] && line.size() == file.lines[i].size()) line.push_back('\n');
     return line;
   };
+  file.final_newline = ends_with_newline.empty() || ends_with_newline.back();
+  file.append_line = file.lines.size();
   for (size_t i = 0; i < file.lines.size();) {
     const size_t first = i;
     std::string buffer = physical(i++);
     while (buffer.size() > 2 && (buffer.back() != '\n' || buffer[buffer.size() - 2] == '\\')) {
       if (buffer[buffer.size() - 2] == '\\') buffer.resize(buffer.size() - 2);
-      if (i == file.lines.size()) break;
+      if (i == file.lines.size()) {
+        file.append_line = first;
+        break;
+      }
       buffer += physical(i++);
     }
+    if (i == file.lines.size() && !file.final_newline) file.append_line = first;
     const std::string logical = Unescape(buffer);
     const std::string_view line = Strip(logical);
     if (line.empty() || line.front() == '#' || line.front() == '!' || line.front() == ';') continue;
@@ -64,6 +70,15 @@ ResourceFile ReadResourceFile(std::string_view text) {
     file.resources.push_back({std::string(line.substr(0, colon)), std::string(Strip(line.substr(colon + 1))), first, i});
   }
   return file;
+}
+
+std::string JoinLines(const ResourceFile& file, size_t from, size_t to) {
+  std::string out;
+  for (size_t i = from; i < to; ++i) {
+    out += file.lines[i];
+    if (i + 1 < file.lines.size() || file.final_newline) out += '\n';
+  }
+  return out;
 }
 
 const Resource* FindResource(const ResourceFile& file, std::string_view key) {

@@ -30,8 +30,16 @@ struct Resource {
 
 struct ResourceFile {
   std::vector<std::string> lines;  // physical lines without their "\n"
+  bool final_newline = true;       // whether the last line has its "\n"
   std::vector<Resource> resources;
+  // Where lines may be added: the end, or the first line of a last logical
+  // line that reaches the end of the text without a closing line break
+  // (anything after it would become part of it).
+  size_t append_line = 0;
 };
+
+// Lines [from, to) of the file as they were, with their line breaks.
+std::string JoinLines(const ResourceFile& file, size_t from, size_t to);
 
 ResourceFile ReadResourceFile(std::string_view text);
 

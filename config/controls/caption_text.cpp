@@ -28,4 +28,6 @@ std::string DisplayedCaption(std::string_view caption) {
   return shown;
 }
 
+std::string_view WindowTitle(std::string_view caption) { return caption.substr(0, kMaxWindowTitleLength); }
+
 }  // namespace kv

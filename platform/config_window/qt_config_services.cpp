@@ -10,6 +10,7 @@
 
 #include "base/message_box.h"
 #include "base/text.h"
+#include "config/controls/caption_text.h"
 #include "platform/config_window/settings_window.h"
 #include "platform/qt_message_box.h"
 #include "platform/show/qt_show_backend.h"
@@ -56,7 +57,7 @@ DesktopWallpaper* QtConfigServices::Desktop() {
 bool QtConfigServices::RunSettingsDialog(SettingsDialogState& state) { return RunSettingsWindow(state); }
 
 void QtConfigServices::SetApplicationTitle(const std::string& title) {
-  QCoreApplication::setApplicationName(QString::fromStdString(Cp1252ToUtf8(title)));
+  QCoreApplication::setApplicationName(QString::fromStdString(Cp1252ToUtf8(WindowTitle(title))));
 }
 
 }  // namespace kv

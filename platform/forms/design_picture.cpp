@@ -1,11 +1,14 @@
 #include "platform/forms/design_picture.h"
 
-#include "config/controls/property_values.h"
+#include "config/property_values.h"
+#include "base/message_box.h"
 #include "config/form_picture.h"
 #include "platform/svg_metafile_renderer.h"
 
 namespace kv {
 namespace {
+
+constexpr int64_t kWindowPicturePixels = int64_t{1} << 26;
 
 const std::vector<uint8_t>& BytesOf(const FormProperty& property) {
   if (property.value.kind != FormValue::Kind::Binary) ThrowInvalidValue(property);
@@ -14,10 +17,19 @@ const std::vector<uint8_t>& BytesOf(const FormProperty& property) {
 
 }  // namespace
 
-DesignPicture DecodePictureProperty(const FormProperty& property) {
+PictureBudget WindowPictureBudget() { return PictureBudget(kWindowPicturePixels); }
+
+DesignPicture DecodePictureProperty(const FormProperty& property, PictureBudget& budget) {
   const auto& bytes = BytesOf(property);
   DesignPicture picture;
   if (bytes.empty()) return picture;
+  const FormPictureInfo info = ProbeFormPicture(bytes);
+  if (!budget.Take(info.width, info.height)) {
+    WriteToStderr("Picture " + property.name + " (line " + std::to_string(property.line) + ", " +
+                  std::to_string(info.width) + " x " + std::to_string(info.height) +
+                  ") left out: the window's pictures would take more than 256 MB");
+    return picture;
+  }
   static const SvgMetafileRenderer metafiles;
   const FormPicture decoded = DecodeFormPicture(bytes, &metafiles);
   if (decoded.pixels.Empty()) return picture;

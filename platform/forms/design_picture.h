@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include "config/form_object.h"
+#include "config/form_picture.h"
 
 namespace kv {
 
@@ -16,8 +17,13 @@ struct DesignPicture {
 };
 
 // A picture property's bytes (an optional graphic class name and size, then
-// the picture file). Throws kv::Error when the data cannot be decoded.
-DesignPicture DecodePictureProperty(const FormProperty& property);
+// the picture file). Throws kv::Error when the data cannot be decoded. A
+// picture whose pixels the window's budget no longer holds is left out (a
+// null image), named on stderr.
+DesignPicture DecodePictureProperty(const FormProperty& property, PictureBudget& budget);
+
+// What one window's pictures may take together: 2^26 pixels (256 MB).
+PictureBudget WindowPictureBudget();
 
 // The picture with its bottom-left colour made transparent (bitmaps only;
 // other pictures come back as they are).

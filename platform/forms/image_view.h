@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/forms/click_source.h"
+#include "platform/forms/form_class_binding.h"
 #include "platform/forms/design_picture.h"
 
 namespace kv {
@@ -23,13 +24,13 @@ class ImageView : public ClickSource<QWidget> {
   void SetTransparent(bool on);
   // Takes the picture's size now and whenever the picture changes.
   void SetAutoSize(bool on);
+  // With AutoSize: the picture's size over any size given before.
+  void FitToPicture();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void FitToPicture();
-
   DesignPicture picture_;
   QImage transparent_image_;
   bool stretch_ = false;
@@ -38,5 +39,11 @@ class ImageView : public ClickSource<QWidget> {
   bool transparent_ = false;
   bool auto_size_ = false;
 };
+
+// The own properties of TImage and TKVPreview.
+const std::vector<PropertySetter>& ImageSetters();
+
+// TImage's creation and own properties.
+const FormClassBinding& ImageBinding();
 
 }  // namespace kv

@@ -3,16 +3,21 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 
 #include "base/error.h"
 #include "platform/modal_termination.h"
 #include "platform/show/frame_copy.h"
 #include "platform/show/gl_show_window.h"
 #include "platform/show/input_router.h"
-#include "platform/show/raster_show_window.h"
+#include "platform/show/monitor_window.h"
+#include "platform/show/x11_heads.h"
 
 namespace kv {
 namespace {
+
+constexpr uint32_t kBlack = 0xFF000000u;
+constexpr int kHeadsPollMs = 1000;
 
 void ApplyCursor(QWindow& window, bool visible) {
   if (visible) {
@@ -28,24 +33,31 @@ void TakeInputOverModalWindows(QWindow& window) {
   if (QGuiApplication::modalWindow() != nullptr) window.setModality(Qt::ApplicationModal);
 }
 
+ScreenRect ToScreenRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+QRect ToQRect(const ScreenRect& r) { return QRect(r.x, r.y, r.width, r.height); }
+
+QRect WholeOf(const Bitmap32& bitmap) { return QRect(0, 0, bitmap.Width(), bitmap.Height()); }
+
 }  // namespace
 
-DesktopScreen::DesktopScreen(InputRouter& router, bool grabInput) : router_(router), grabInput_(grabInput) {
-  QScreen* primary = QGuiApplication::primaryScreen();
-  if (primary == nullptr) throw Error("No screen to show on");
-  width_ = primary->geometry().width();
-  height_ = primary->geometry().height();
-  depth_ = primary->depth() > 0 ? primary->depth() : 16;
-  for (QScreen* screen : QGuiApplication::screens()) {
-    if (screen == primary) continue;
-    others_.push_back(std::make_unique<RasterShowWindow>(router_, screen));
-    others_.back()->showFullScreen();
+DesktopScreen::DesktopScreen(InputRouter& router, Options options) : router_(router), options_(std::move(options)) {
+  if (QGuiApplication::primaryScreen() == nullptr) throw Error("No screen to show on");
+  for (QScreen* screen : QGuiApplication::screens()) WatchScreen(screen);
+  QObject::connect(qGuiApp, &QGuiApplication::screenAdded, &headsPoll_, [this](QScreen* screen) {
+    WatchScreen(screen);
+    RelayoutSoon();
+  });
+  QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, &headsPoll_, [this] { RelayoutSoon(); });
+  QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, &headsPoll_, [this] { RelayoutSoon(); });
+  if (OnX11()) {
+    QObject::connect(&headsPoll_, &QTimer::timeout, [this] {
+      if (XineramaHeads() != heads_) Relayout();
+    });
+    headsPoll_.start(kHeadsPollMs);
   }
-  primary_ = std::make_unique<RasterShowWindow>(router_, primary);
-  TakeInputOverModalWindows(*primary_);
-  primary_->showFullScreen();
-  primary_->requestActivate();
-  if (grabInput_) {
+  Relayout();
+  if (!windows_.empty()) windows_[primary_]->requestActivate();
+  if (options_.grabInput) {
     QObject::connect(&grabRetry_, &QTimer::timeout, [this] { HoldInputGrab(); });
     grabRetry_.start(100);
   }
@@ -53,16 +65,123 @@ DesktopScreen::DesktopScreen(InputRouter& router, bool grabInput) : router_(rout
 
 DesktopScreen::~DesktopScreen() {
   grabRetry_.stop();
+  headsPoll_.stop();
   ReleaseInputGrab();
+}
+
+void DesktopScreen::WatchScreen(QScreen* screen) {
+  QObject::connect(screen, &QScreen::geometryChanged, &headsPoll_, [this] { RelayoutSoon(); });
+}
+
+void DesktopScreen::RelayoutSoon() {
+  if (relayoutQueued_) return;
+  relayoutQueued_ = true;
+  QTimer::singleShot(0, &headsPoll_, [this] { Relayout(); });
+}
+
+void DesktopScreen::Relayout() {
+  relayoutQueued_ = false;
+  QScreen* primaryScreen = QGuiApplication::primaryScreen();
+  if (primaryScreen == nullptr) return;  // no monitor at the moment: keep what there is
+  depth_ = primaryScreen->depth() > 0 ? primaryScreen->depth() : 16;
+
+  std::vector<ScreenRect> rects;
+  std::vector<QScreen*> owners;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    rects.push_back(ToScreenRect(screen->geometry()));
+    owners.push_back(screen);
+  }
+  heads_ = XineramaHeads();
+  for (const ScreenRect& head : UncoveredHeads(rects, heads_)) {
+    rects.push_back(head);
+    owners.push_back(nullptr);
+  }
+
+  std::vector<std::unique_ptr<MonitorWindow>> windows;
+  for (size_t i = 0; i < rects.size(); ++i) {
+    const QRect geometry = ToQRect(rects[i]);
+    const auto same = std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) {
+      return w && w->Monitor() == owners[i] && (owners[i] != nullptr || w->Geometry() == geometry);
+    });
+    if (same != windows_.end()) {
+      (*same)->Place(geometry);
+      windows.push_back(std::move(*same));
+      continue;
+    }
+    auto window = std::make_unique<MonitorWindow>(router_, options_.title, owners[i], geometry);
+    ApplyCursor(*window, cursorVisible_);
+    TakeInputOverModalWindows(*window);
+    windows.push_back(std::move(window));
+  }
+  for (const auto& gone : windows_) {
+    if (gone && gone.get() == grabbed_) grabbed_ = nullptr;
+  }
+  windows_ = std::move(windows);
+  primary_ = static_cast<size_t>(std::find(owners.begin(), owners.end(), primaryScreen) - owners.begin());
+  if (primary_ >= windows_.size()) primary_ = 0;
+  rects_ = rects;
+
+  // The scaled surface stays on the primary monitor.
+  if (gl_ && gl_->screen() != primaryScreen) {
+    if (grabbed_ == gl_.get()) grabbed_ = nullptr;
+    gl_.reset();
+    MakeGlWindow(primaryScreen);
+  }
+
+  layout_ = LayOutShow(rects, primary_, options_.monitors);
+  if (!gl_ && (canvas_.Width() != layout_.canvasWidth || canvas_.Height() != layout_.canvasHeight)) {
+    ResizeCanvas(layout_.canvasWidth, layout_.canvasHeight);
+  }
+  UpdateViews();
+  for (size_t i = 0; i < windows_.size(); ++i) {
+    if (gl_ && i == primary_) {
+      windows_[i]->hide();
+    } else if (!windows_[i]->isVisible()) {
+      windows_[i]->Map();
+    }
+  }
+}
+
+void DesktopScreen::UpdateViews() {
+  // Under the scaled surface the canvas holds its frame: mirrors fit that.
+  ShowLayout views = layout_;
+  if (gl_) {
+    std::vector<ScreenRect> rects = rects_;
+    rects[primary_].width = canvas_.Width();
+    rects[primary_].height = canvas_.Height();
+    views = canvas_.Empty() ? ShowLayout{0, 0, std::vector<MonitorView>(rects.size())}
+                            : LayOutShow(rects, primary_, options_.monitors);
+  }
+  for (size_t i = 0; i < windows_.size(); ++i) {
+    windows_[i]->SetView(&canvasImage_, gl_ && i == primary_ ? MonitorView{} : views.views[i]);
+  }
+}
+
+void DesktopScreen::ResizeCanvas(int32_t width, int32_t height) {
+  canvas_.SetSize(width, height, kBlack);
+  canvasImage_ = QImage(reinterpret_cast<const uchar*>(canvas_.Bits()), canvas_.Width(), canvas_.Height(),
+                        canvas_.Stride() * 4, QImage::Format_RGB32);
+}
+
+bool DesktopScreen::MakeGlWindow(QScreen* screen) {
+  auto gl = std::make_unique<GlShowWindow>(router_, options_.title, screen);
+  if (!gl->Init()) return false;
+  ReleaseInputGrab();
+  gl_ = std::move(gl);
+  ApplyCursor(*gl_, cursorVisible_);
+  TakeInputOverModalWindows(*gl_);
+  gl_->showFullScreen();
+  gl_->requestActivate();
+  return true;
 }
 
 QWindow* DesktopScreen::DrawnWindow() const {
   if (gl_) return gl_.get();
-  return primary_.get();
+  return windows_.empty() ? nullptr : windows_[primary_].get();
 }
 
 void DesktopScreen::HoldInputGrab() {
-  if (!grabInput_ || QGuiApplication::modalWindow() != nullptr) return;
+  if (!options_.grabInput || QGuiApplication::modalWindow() != nullptr) return;
   QWindow* window = DrawnWindow();
   if (window == nullptr || !window->isExposed()) return;
   if (grabbed_ == window && grabReleases_ == InputGrabReleases()) return;
@@ -71,6 +190,7 @@ void DesktopScreen::HoldInputGrab() {
   if (window->setKeyboardGrabEnabled(true) && window->setMouseGrabEnabled(true)) {
     grabbed_ = window;
     grabReleases_ = InputGrabReleases();
+    NoteInputGrab(window);
   }
 }
 
@@ -81,57 +201,63 @@ void DesktopScreen::ReleaseInputGrab() {
   grabbed_ = nullptr;
 }
 
-int32_t DesktopScreen::ScreenWidth() const { return width_; }
-int32_t DesktopScreen::ScreenHeight() const { return height_; }
+int32_t DesktopScreen::ScreenWidth() const { return layout_.canvasWidth; }
+int32_t DesktopScreen::ScreenHeight() const { return layout_.canvasHeight; }
 int32_t DesktopScreen::ScreenBitsPerPixel() const { return depth_; }
 
 bool DesktopScreen::InitScaledSurface(int32_t, int32_t, int32_t) {
   if (gl_) return true;
-  auto gl = std::make_unique<GlShowWindow>(router_, QGuiApplication::primaryScreen());
-  if (!gl->Init()) return false;
-  ReleaseInputGrab();
-  gl_ = std::move(gl);
-  ApplyCursor(*gl_, cursorVisible_);
-  TakeInputOverModalWindows(*gl_);
-  gl_->showFullScreen();
-  gl_->requestActivate();
-  primary_.reset();
+  // One scaled surface cannot span several monitors.
+  if (options_.monitors == MonitorMode::kSpan && windows_.size() > 1) return false;
+  QScreen* primaryScreen = QGuiApplication::primaryScreen();
+  if (primaryScreen == nullptr || !MakeGlWindow(primaryScreen)) return false;
+  canvas_ = Bitmap32();
+  canvasImage_ = QImage();
+  windows_[primary_]->hide();
+  UpdateViews();
   return true;
 }
 
 bool DesktopScreen::CanDraw() const { return gl_ ? gl_->Initialized() : true; }
 
-int32_t DesktopScreen::SurfaceWidth() const { return gl_ ? gl_->Surface().Width() : width_; }
-int32_t DesktopScreen::SurfaceHeight() const { return gl_ ? gl_->Surface().Height() : height_; }
+int32_t DesktopScreen::SurfaceWidth() const { return gl_ ? gl_->Surface().Width() : ScreenWidth(); }
+int32_t DesktopScreen::SurfaceHeight() const { return gl_ ? gl_->Surface().Height() : ScreenHeight(); }
 
 void DesktopScreen::Present(int32_t x, int32_t y, const Bitmap32& frame) {
   HoldInputGrab();
-  if (gl_) {
-    gl_->Present(frame);
-  } else {
-    primary_->Present(x, y, frame);
+  if (!gl_) {
+    const CopiedArea a = CopyAt(frame, x, y, canvas_);
+    if (a.Empty()) return;
+    const QRect area(a.left, a.top, a.right - a.left, a.bottom - a.top);
+    for (const auto& window : windows_) window->CanvasChanged(area);
+    return;
+  }
+  gl_->Present(frame);
+  if (options_.monitors != MonitorMode::kMirror || windows_.size() < 2) return;
+  if (canvas_.Width() != frame.Width() || canvas_.Height() != frame.Height()) {
+    ResizeCanvas(frame.Width(), frame.Height());
+    UpdateViews();
+  }
+  CopyAt(frame, 0, 0, canvas_);
+  for (size_t i = 0; i < windows_.size(); ++i) {
+    if (i != primary_) windows_[i]->CanvasChanged(WholeOf(canvas_));
   }
 }
 
 void DesktopScreen::ClearToBlack() {
   // The scaled surface covers the window whose canvas this paints: nothing
   // of it shows (a black frame there would flash between two slides).
-  if (!gl_) primary_->ClearToBlack();
+  if (gl_) return;
+  canvas_.Fill(kBlack);
+  for (const auto& window : windows_) window->CanvasChanged(WholeOf(canvas_));
 }
 
-void DesktopScreen::Capture(Bitmap32& target) {
-  if (gl_) {
-    CopyTopLeft(gl_->Surface(), target);
-  } else {
-    primary_->Capture(target);
-  }
-}
+void DesktopScreen::Capture(Bitmap32& target) { CopyTopLeft(gl_ ? gl_->Surface() : canvas_, target); }
 
 void DesktopScreen::SetCursorVisible(bool visible) {
   cursorVisible_ = visible;
   if (gl_) ApplyCursor(*gl_, visible);
-  if (primary_) ApplyCursor(*primary_, visible);
-  for (auto& window : others_) ApplyCursor(*window, visible);
+  for (const auto& window : windows_) ApplyCursor(*window, visible);
 }
 
 }  // namespace kv

@@ -1,24 +1,37 @@
 #pragma once
 
+#include <QImage>
+#include <QString>
 #include <QTimer>
 #include <memory>
 #include <vector>
 
+#include "saver/monitor_layout.h"
 #include "saver/platform_interfaces.h"
 
+class QScreen;
 class QWindow;
 
 namespace kv {
 
 class GlShowWindow;
 class InputRouter;
-class RasterShowWindow;
+class MonitorWindow;
 
-// The show's screen on a desktop: a borderless window over every screen,
-// black at the start. The show draws on the primary screen; the others stay
-// black; input over any of them counts. InitScaledSurface replaces the
-// primary window by an OpenGL one (frames scaled by the GPU); when no GL
-// context can be made the primary window keeps drawing itself.
+// The show's screen on a desktop: a borderless window over every monitor
+// (Qt's screens: RandR monitors, Wayland outputs; on X11 also the Xinerama
+// heads Qt does not know), black from before it is mapped. What the
+// monitors show follows the `Monitors` choice (MonitorMode): the show on
+// the primary and black elsewhere, the show mirrored on every monitor, or
+// one show spanning them all; the show's screen size is its canvas's.
+// Monitors that come and go during the show get and lose their windows at
+// once (Xinerama heads within a second); a monitor that changes size is
+// followed. Input over any window counts.
+//
+// InitScaledSurface puts an OpenGL window over the primary monitor (frames
+// scaled by the GPU; mirrors then show that frame fitted); when no GL
+// context can be made, or the show spans several monitors, the windows keep
+// drawing themselves.
 //
 // With `grabInput` (the screensaver's own full-screen run) the window drawn
 // on holds the keyboard and pointer grabs, so input ends the show even when
@@ -29,7 +42,13 @@ class RasterShowWindow;
 // another client held a grab. It goes with the screen.
 class DesktopScreen final : public ShowScreen {
  public:
-  DesktopScreen(InputRouter& router, bool grabInput = false);
+  struct Options {
+    bool grabInput = false;
+    QString title = QStringLiteral("kvsaver");
+    MonitorMode monitors = MonitorMode::kPrimaryOnly;
+  };
+  DesktopScreen(InputRouter& router, Options options);
+  explicit DesktopScreen(InputRouter& router) : DesktopScreen(router, Options()) {}
   ~DesktopScreen() override;
 
   int32_t ScreenWidth() const override;
@@ -48,24 +67,40 @@ class DesktopScreen final : public ShowScreen {
   bool Scaled() const { return gl_ != nullptr; }
   // Whether the keyboard and pointer grabs are held.
   bool InputGrabbed() const { return grabbed_ != nullptr; }
+  // The windows covering the monitors (for tests).
+  size_t MonitorWindowCount() const { return windows_.size(); }
 
  private:
+  // Brings windows, canvas and views in line with the monitors now. A new
+  // monitor's window is black before it is mapped.
+  void Relayout();
+  void RelayoutSoon();
+  void WatchScreen(QScreen* screen);
+  void UpdateViews();
+  // A black canvas of that size, wrapped for the windows.
+  void ResizeCanvas(int32_t width, int32_t height);
+  bool MakeGlWindow(QScreen* screen);
   QWindow* DrawnWindow() const;
   void HoldInputGrab();
   void ReleaseInputGrab();
 
   InputRouter& router_;
-  std::unique_ptr<RasterShowWindow> primary_;
-  std::vector<std::unique_ptr<RasterShowWindow>> others_;
+  Options options_;
+  std::vector<std::unique_ptr<MonitorWindow>> windows_;
+  std::vector<ScreenRect> rects_;  // each window's monitor
+  size_t primary_ = 0;             // index into windows_
+  ShowLayout layout_;
+  Bitmap32 canvas_;
+  QImage canvasImage_;  // wraps canvas_ without copying
   std::unique_ptr<GlShowWindow> gl_;
-  int32_t width_ = 0;
-  int32_t height_ = 0;
   int32_t depth_ = 16;
   bool cursorVisible_ = true;
-  bool grabInput_ = false;
+  bool relayoutQueued_ = false;
   QWindow* grabbed_ = nullptr;  // the window holding the grabs
   uint64_t grabReleases_ = 0;   // InputGrabReleases() when taken
   QTimer grabRetry_;
+  QTimer headsPoll_;  // Xinerama heads send no events
+  std::vector<ScreenRect> heads_;
 };
 
 }  // namespace kv

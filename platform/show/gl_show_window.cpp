@@ -6,6 +6,7 @@
 #include <QSurfaceFormat>
 
 #include "platform/show/input_router.h"
+#include "saver/monitor_layout.h"
 
 namespace kv {
 namespace {
@@ -32,31 +33,12 @@ void main() {
 
 constexpr GLfloat kQuad[] = {-1.f, -1.f, 1.f, -1.f, -1.f, 1.f, 1.f, 1.f};
 
-struct Viewport {
-  GLint x, y;
-  GLsizei width, height;
-};
-
-// The largest rectangle with the frame's shape, centred in the window: a
-// 4:3 frame on a 16:9 window gets black bars left and right.
-Viewport KeepShape(int64_t windowWidth, int64_t windowHeight, int64_t frameWidth, int64_t frameHeight) {
-  int64_t width = windowWidth;
-  int64_t height = windowHeight;
-  if (windowWidth * frameHeight > windowHeight * frameWidth) {
-    width = (windowHeight * frameWidth * 2 + frameHeight) / (frameHeight * 2);
-  } else {
-    height = (windowWidth * frameHeight * 2 + frameWidth) / (frameWidth * 2);
-  }
-  return {static_cast<GLint>((windowWidth - width) / 2), static_cast<GLint>((windowHeight - height) / 2),
-          static_cast<GLsizei>(width), static_cast<GLsizei>(height)};
-}
-
 }  // namespace
 
-GlShowWindow::GlShowWindow(InputRouter& router, QScreen* screen) : router_(router) {
+GlShowWindow::GlShowWindow(InputRouter& router, const QString& title, QScreen* screen) : router_(router) {
   setSurfaceType(QSurface::OpenGLSurface);
   setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-  setTitle(QStringLiteral("fmKVScrSvr"));
+  setTitle(title);
   setScreen(screen);
   setGeometry(screen->geometry());
 }
@@ -120,7 +102,7 @@ void GlShowWindow::Render() {
   glClearColor(0.f, 0.f, 0.f, 1.f);
   glClear(GL_COLOR_BUFFER_BIT);
   if (!surface_.Empty()) {
-    const Viewport view = KeepShape(windowWidth, windowHeight, surface_.Width(), surface_.Height());
+    const ScreenRect view = FitKeepingShape(windowWidth, windowHeight, surface_.Width(), surface_.Height());
     glViewport(view.x, view.y, view.width, view.height);
     glBindTexture(GL_TEXTURE_2D, texture_);
     if (!uploaded_) {

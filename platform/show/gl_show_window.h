@@ -20,7 +20,7 @@ class InputRouter;
 // exposes and captures.
 class GlShowWindow final : public QWindow, protected QOpenGLFunctions {
  public:
-  GlShowWindow(InputRouter& router, QScreen* screen);
+  GlShowWindow(InputRouter& router, const QString& title, QScreen* screen);
   ~GlShowWindow() override;
 
   // Creates the GL context and the drawing resources. False when no context

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/message_box.h"
+#include "base/text.h"
 #include "platform/audio/sdl_audio.h"
 #include "platform/audio/sdl_music_device.h"
 #include "platform/audio/sdl_sound_device.h"
@@ -12,13 +13,14 @@
 #include "platform/show/x11_window_screen.h"
 #include "platform/termination_signals.h"
 #include "saver/disk_files.h"
+#include "saver/fps_overlay_screen.h"
 #include "saver/run_show.h"
 
 namespace kv {
 
 QtShowBackend::QtShowBackend(Target target, unsigned long windowId, const std::string& workspaceFolder,
-                             const std::string& programPath, bool grabInput)
-    : router_(std::make_unique<InputRouter>()), grabInput_(grabInput) {
+                             const std::string& programPath, bool grabInput, const TKVCSetting* setting, bool fps)
+    : router_(std::make_unique<InputRouter>()), grabInput_(grabInput), setting_(setting), fps_(fps) {
   // The desktop's windows appear when the show first asks for its screen
   // (a project without files shows its message and no window); a host
   // window is checked at once.
@@ -38,12 +40,22 @@ QtShowBackend::~QtShowBackend() {
   sound_.reset();
   audio_.reset();
   pump_.reset();
+  overlay_.reset();
   screen_.reset();
 }
 
 ShowScreen& QtShowBackend::Screen() {
-  if (!screen_) screen_ = std::make_unique<DesktopScreen>(*router_, grabInput_);
-  return *screen_;
+  if (!screen_) {
+    DesktopScreen::Options options;
+    options.grabInput = grabInput_;
+    if (setting_ != nullptr) {
+      if (!setting_->ProductName.empty()) options.title = QString::fromStdString(Cp1252ToUtf8(setting_->ProductName));
+      options.monitors = MonitorModeFromSetting(setting_->Monitors);
+    }
+    screen_ = std::make_unique<DesktopScreen>(*router_, options);
+  }
+  if (fps_ && !overlay_) overlay_ = std::make_unique<FpsOverlayScreen>(*screen_, clock_);
+  return overlay_ ? *overlay_ : *screen_;
 }
 
 EventPump& QtShowBackend::Events() { return *pump_; }
@@ -54,14 +66,14 @@ ShowFiles& QtShowBackend::Files() { return *files_; }
 namespace {
 
 int RunOn(QtShowBackend::Target target, unsigned long xid, TKVCProject& project,
-          const std::string& workspaceFolder, const std::string& programPath, bool grabInput) {
+          const std::string& workspaceFolder, const std::string& programPath, bool grabInput, bool fps) {
   TerminationSignals termination;
   // Inside a host's window the texts of boxes go to stderr only (the default).
   QtMessageBox boxes;
   if (target == QtShowBackend::Target::kDesktop) SetMessages(&boxes);
   int code = 0;
   try {
-    QtShowBackend backend(target, xid, workspaceFolder, programPath, grabInput);
+    QtShowBackend backend(target, xid, workspaceFolder, programPath, grabInput, &project.Setting, fps);
     if (!RunShow(project, backend, programPath)) code = 1;
   } catch (const Error& e) {
     WriteToStderr(e.what());
@@ -74,13 +86,13 @@ int RunOn(QtShowBackend::Target target, unsigned long xid, TKVCProject& project,
 }  // namespace
 
 int RunShowOnDesktop(TKVCProject& project, const std::string& workspaceFolder, const std::string& programPath,
-                     bool grabInput) {
-  return RunOn(QtShowBackend::Target::kDesktop, 0, project, workspaceFolder, programPath, grabInput);
+                     bool grabInput, bool fps) {
+  return RunOn(QtShowBackend::Target::kDesktop, 0, project, workspaceFolder, programPath, grabInput, fps);
 }
 
 int RunShowInX11Window(TKVCProject& project, unsigned long xid, const std::string& workspaceFolder,
-                       const std::string& programPath) {
-  return RunOn(QtShowBackend::Target::kForeignWindow, xid, project, workspaceFolder, programPath, false);
+                       const std::string& programPath, bool fps) {
+  return RunOn(QtShowBackend::Target::kForeignWindow, xid, project, workspaceFolder, programPath, false, fps);
 }
 
 }  // namespace kv

@@ -26,9 +26,14 @@ class QtShowBackend final : public ShowBackend {
   enum class Target { kDesktop, kForeignWindow };
   // `windowId` is used for kForeignWindow only (0 = the root window).
   // `grabInput`: the desktop's show window holds the keyboard and pointer
-  // grabs (see DesktopScreen). Throws kv::Error when the screen cannot be made.
+  // grabs (see DesktopScreen). `setting` (borrowed; read when the desktop's
+  // windows are made, after the preferences were applied) gives their title
+  // (the product name) and what the monitors show. `fps`: the frame rate and
+  // CPU load are drawn over the show (FpsOverlayScreen). Throws kv::Error
+  // when the screen cannot be made.
   QtShowBackend(Target target, unsigned long windowId, const std::string& workspaceFolder,
-                const std::string& programPath, bool grabInput = false);
+                const std::string& programPath, bool grabInput = false, const TKVCSetting* setting = nullptr,
+                bool fps = false);
   ~QtShowBackend() override;
 
   ShowScreen& Screen() override;
@@ -41,6 +46,7 @@ class QtShowBackend final : public ShowBackend {
  private:
   std::unique_ptr<InputRouter> router_;
   std::unique_ptr<ShowScreen> screen_;
+  std::unique_ptr<ShowScreen> overlay_;  // over screen_ with -fps
   std::unique_ptr<QtEventPump> pump_;
   SteadyClock clock_;
   std::unique_ptr<SdlAudio> audio_;
@@ -48,6 +54,8 @@ class QtShowBackend final : public ShowBackend {
   std::unique_ptr<SdlMusicDevice> music_;
   std::unique_ptr<DiskFiles> files_;
   bool grabInput_ = false;
+  const TKVCSetting* setting_ = nullptr;
+  bool fps_ = false;
 };
 
 // What app calls. Each runs the show to its end (input, or SIGTERM/SIGINT/
@@ -58,11 +66,11 @@ class QtShowBackend final : public ShowBackend {
 //   `grabInput` for the screensaver's own run: input ends the show whichever
 //   client has the focus;
 int RunShowOnDesktop(TKVCProject& project, const std::string& workspaceFolder, const std::string& programPath,
-                     bool grabInput = false);
+                     bool grabInput = false, bool fps = false);
 // - inside X11 window `xid` (0 = the root window), at that window's size.
 //   Nobody can see or answer a message box there: their texts go to stderr
 //   only, and the show goes on or ends as it would after the box.
 int RunShowInX11Window(TKVCProject& project, unsigned long xid, const std::string& workspaceFolder,
-                       const std::string& programPath);
+                       const std::string& programPath, bool fps = false);
 
 }  // namespace kv

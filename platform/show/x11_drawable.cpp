@@ -91,8 +91,9 @@ X11Drawable::X11Drawable(unsigned long id) : connection_(std::make_unique<X11Con
     if (list[i].depth == depth_) bitsPerPixel = list[i].bits_per_pixel;
   }
   if (list != nullptr) XFree(list);
-  // Exposures come to this connection too (each client selects its own).
-  XSelectInput(display_, window_, ExposureMask);
+  // Exposures and size changes come to this connection too (each client
+  // selects its own).
+  XSelectInput(display_, window_, ExposureMask | StructureNotifyMask);
   direct_ = bitsPerPixel == 32 && (depth_ == 24 || depth_ == 32) && visual->red_mask == 0xFF0000 &&
             visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF && ImageByteOrder(display_) == LSBFirst;
 }
@@ -142,6 +143,17 @@ bool X11Drawable::TakeExposed() {
   XEvent event;
   while (XCheckTypedWindowEvent(display_, window_, Expose, &event)) exposed = true;
   return exposed;
+}
+
+bool X11Drawable::TakeResized() {
+  const int32_t width = width_;
+  const int32_t height = height_;
+  XEvent event;
+  while (XCheckTypedWindowEvent(display_, window_, ConfigureNotify, &event)) {
+    width_ = event.xconfigure.width;
+    height_ = event.xconfigure.height;
+  }
+  return width_ != width || height_ != height;
 }
 
 void StretchNearest(const Bitmap32& source, Bitmap32& target) {

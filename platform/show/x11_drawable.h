@@ -40,6 +40,9 @@ class X11Drawable {
   // Whether parts of the window lost their content (it was mapped, or
   // uncovered) since the last call.
   bool TakeExposed();
+  // Takes in the window's size changes since the last call (Width, Height
+  // then report the new size); true when the size changed.
+  bool TakeResized();
 
  private:
   std::unique_ptr<X11Connection> connection_;

@@ -38,6 +38,12 @@ void X11WindowScreen::Capture(Bitmap32& target) { CopyTopLeft(canvas_, target); 
 
 void X11WindowScreen::SetCursorVisible(bool) {}
 
+void X11WindowScreen::TrackSize() {
+  if (lost_ || !window_->TakeResized()) return;
+  canvas_.SetSize(window_->Width(), window_->Height(), 0xFF000000u);
+  ClearToBlack();
+}
+
 void X11WindowScreen::Flush(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   if (lost_) return;
   // What the host's window lost (it was mapped after the show began, or

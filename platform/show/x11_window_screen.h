@@ -12,8 +12,10 @@ class X11Drawable;
 
 // The show's screen inside a window it does not own (the xscreensaver
 // convention): frames are drawn straight into that window at its size.
-// There is no scaled surface here, so the show draws as into a window. When
-// the window goes away the host is asked to end the show.
+// There is no scaled surface here, so the show draws as into a window. The
+// canvas follows the window's size (a settings dialog resizing its preview
+// pane, a screen's resolution under -root). When the window goes away the
+// host is asked to end the show.
 class X11WindowScreen final : public ShowScreen {
  public:
   // Throws kv::Error when the window does not exist. Id 0 is the root window.
@@ -31,6 +33,7 @@ class X11WindowScreen final : public ShowScreen {
   void ClearToBlack() override;
   void Capture(Bitmap32& target) override;
   void SetCursorVisible(bool visible) override;
+  void TrackSize() override;
 
  private:
   void Flush(int32_t left, int32_t top, int32_t right, int32_t bottom);

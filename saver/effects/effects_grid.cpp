@@ -18,12 +18,11 @@ void TriangularShred(KV_EFFECT_ARGS) {
   const int32_t sy = H / 10 + 1;
   const int32_t bx = MulDiv(sx, P, 50);
   const int32_t by = MulDiv(sy, P, 50);
-  std::vector<std::vector<Point>> parts;
+  std::vector<Point> centres;
   for (int32_t x = sx; x - sx < W; x += 2 * sx) {
-    for (int32_t y = sy; y - sy < H + sy; y += 2 * sy)
-      parts.push_back({{x - bx, y - by}, {x, y + by}, {x + bx, y - by}});
+    for (int32_t y = sy; y - sy < H + sy; y += 2 * sy) centres.push_back({x, y});
   }
-  CopyThroughRegion(work, image, Region::UnionOfPolygons(parts));
+  CopyThroughRegion(work, image, Region::UnionOfPolygonCopies({{-bx, -by}, {0, by}, {bx, -by}}, centres));
 }
 
 void RandomSquares(KV_EFFECT_ARGS) {
@@ -139,12 +138,11 @@ void CircularShred(KV_EFFECT_ARGS) {
 void DiamondShred(KV_EFFECT_ARGS) {
   const int32_t s = std::min(W, H) / 10 + 1;
   const int32_t b = MulDiv(s, P, 50);
-  std::vector<std::vector<Point>> parts;
+  std::vector<Point> centres;
   for (int32_t x = s; x - s < W; x += 2 * s) {
-    for (int32_t y = s; y - s < H; y += 2 * s)
-      parts.push_back({{x - b, y}, {x, y - b}, {x + b, y}, {x, y + b}});
+    for (int32_t y = s; y - s < H; y += 2 * s) centres.push_back({x, y});
   }
-  CopyThroughRegion(work, image, Region::UnionOfPolygons(parts));
+  CopyThroughRegion(work, image, Region::UnionOfPolygonCopies({{-b, 0}, {0, -b}, {b, 0}, {0, b}}, centres));
 }
 
 }  // namespace

@@ -345,6 +345,45 @@ Region Region::Ellipse(const Rect& box) {
                    static_cast<int32_t>(std::min<int64_t>(h, INT32_MAX)));
 }
 
+Region Region::UnionOfPolygonCopies(const std::vector<Point>& polygon, std::span<const Point> offsets) {
+  // A crossing of a moved polygon is the same quotient plus a whole number,
+  // and a quotient that is not a half pixel lies at least 1 / (2 |dy|) from
+  // one, far beyond the rounding of numbers below 2^21: so every copy covers
+  // the shape's pixels moved by its offset. Beyond that, and where rows would
+  // be cut at the row limit, each copy is sampled on its own.
+  constexpr int64_t kExact = kCurveRowLimit;
+  bool exact = true;
+  for (const Point& o : offsets) {
+    for (const Point& p : polygon) {
+      if (std::abs(int64_t{p.x} + o.x) > kExact || std::abs(int64_t{p.y} + o.y) > kExact) exact = false;
+    }
+  }
+  if (!exact) {
+    std::vector<std::vector<Point>> copies;
+    for (const Point& o : offsets) {
+      std::vector<Point>& copy = copies.emplace_back(polygon);
+      for (Point& p : copy) p = {p.x + o.x, p.y + o.y};
+    }
+    return UnionOfPolygons(copies);
+  }
+  const Region shape = Polygon(polygon);
+  if (shape.Empty()) return shape;
+  // The shape's spans by row, from its top.
+  std::vector<std::span<const Span>> shape_rows(static_cast<size_t>(shape.Bottom() - shape.Top()));
+  for (const Band& band : shape.Bands()) {
+    for (int32_t y = band.top; y < band.bottom; ++y)
+      shape_rows[static_cast<size_t>(y - shape.Top())] = shape.BandSpans(band);
+  }
+  std::vector<std::pair<int64_t, int64_t>> rows;
+  rows.reserve(offsets.size());
+  for (const Point& o : offsets) rows.emplace_back(int64_t{shape.Top()} + o.y, int64_t{shape.Bottom()} + o.y);
+  return UnionOfRows(std::move(rows), [&](size_t i, int64_t y, std::vector<Span>& spans) {
+    const Point& o = offsets[i];
+    for (const Span& s : shape_rows[static_cast<size_t>(y - o.y - shape.Top())])
+      spans.push_back({s.left + o.x, s.right + o.x});
+  });
+}
+
 Region Region::RoundRect(const Rect& box, int32_t ew, int32_t eh) {
   const RoundRectRows shape(box, ew, eh);
   if (shape.Square()) return FromRect(shape.Box());

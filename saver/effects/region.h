@@ -54,6 +54,9 @@ class Region {
   // the same pixels as the union of the shapes' own regions.
   static Region UnionOfPolygons(std::span<const std::vector<Point>> polygons);
   static Region UnionOfEllipses(std::span<const Rect> boxes);
+  // The union of copies of one polygon moved by whole pixels: the same pixels
+  // as UnionOfPolygons of the moved polygons, the polygon sampled only once.
+  static Region UnionOfPolygonCopies(const std::vector<Point>& polygon, std::span<const Point> offsets);
 
   Region Union(const Region& other) const;
   Region Intersect(const Region& other) const;

@@ -71,7 +71,8 @@ TEST_F(KvsaverTest, PasswordAndUnknownArgumentsCreateNoWorkspace) {
 }
 
 TEST_F(KvsaverTest, PreviewWithoutAWindowEndsAndLeavesTheWorkspace) {
-  Run(saver_, "/p 0x7ffffff0");
+  // Without a display nothing is drawn, and the exit code says so.
+  EXPECT_EQ(Run(saver_, "/p 0x7ffffff0"), 1);
   EXPECT_EQ(Listing(dir_ / "run"), std::vector<std::string>{"Sea"});
   EXPECT_TRUE(Exists(dir_ / "run/Sea/Sea.KVP"));
   EXPECT_TRUE(Exists(dir_ / "run/Sea/prev.jpg"));

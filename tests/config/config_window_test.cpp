@@ -344,40 +344,6 @@ TEST_F(ConfigWindowTest, MissingMainWindowOrUnreadableTextIsReported) {
   EXPECT_EQ(Prefs(), "<missing>");
 }
 
-TEST_F(ConfigWindowTest, FrameFromTheSixBooleans) {
-  struct Case {
-    std::vector<std::string> properties;
-    WindowFrame::Border border;
-    bool systemMenu, maximize, minimize, maximized;
-  };
-  const Case cases[] = {
-      {{}, WindowFrame::Border::Single, false, false, false, false},
-      {{"NoFrame = True", "Sizeable = True"}, WindowFrame::Border::None, false, false, false, false},
-      {{"Sizeable = True", "ShowButtons = True", "MaximizeButton = True"},
-       WindowFrame::Border::Sizeable,
-       true,
-       true,
-       false,
-       false},
-      {{"MinimizeButton = True", "MaximizeOnShow = True"},
-       WindowFrame::Border::Single,
-       false,
-       false,
-       true,
-       true},
-  };
-  for (const Case& c : cases) {
-    Load({{Form("MainWindow", {}, c.properties), {}}});
-    ASSERT_TRUE(Open(nullptr));
-    const WindowFrame& f = services_.factory.frames.back();
-    EXPECT_EQ(f.border, c.border);
-    EXPECT_EQ(f.systemMenu, c.systemMenu);
-    EXPECT_EQ(f.maximizeButton, c.maximize);
-    EXPECT_EQ(f.minimizeButton, c.minimize);
-    EXPECT_EQ(f.maximized, c.maximized);
-  }
-}
-
 TEST_F(ConfigWindowTest, PreferencesThatDoNotApplyAreNeitherReadNorWritten) {
   program_ = dir_ / "saver.exe";
   WriteFile(program_, "program");
@@ -411,10 +377,10 @@ TEST_F(ConfigWindowTest, AFailedWriteStillClosesAndIsShown) {
   });
   EXPECT_TRUE(closed);
   // The file that cannot be read is named once when the window opens; "Index"
-  // and "Files" are both attempted, each failure shown.
-  ASSERT_EQ(box_.texts.size(), 3u);
+  // and "Files" are both attempted, and the closing says once that it failed.
+  ASSERT_EQ(box_.texts.size(), 2u);
   EXPECT_NE(box_.texts[0].find("Sea.ini is a folder, not a regular file."), std::string::npos) << box_.texts[0];
-  for (size_t i = 1; i < 3; ++i) EXPECT_EQ(box_.texts[i].rfind("Unable to write to ", 0), 0u) << box_.texts[i];
+  EXPECT_EQ(box_.texts[1].rfind("Unable to write to ", 0), 0u) << box_.texts[1];
 }
 
 class WallpaperTest : public ConfigWindowTest {
@@ -522,7 +488,11 @@ TEST_F(WallpaperTest, WithoutADesktopSessionThePictureIsOnlySaved) {
   const auto saved = ReadFile(Target());
   ASSERT_TRUE(saved);
   EXPECT_EQ(DecodeBmp(reinterpret_cast<const uint8_t*>(saved->data()), saved->size()).Width(), 32);
-  EXPECT_TRUE(box_.texts.empty());
+  // The user is told where the picture went and why the desktop kept its own.
+  ASSERT_EQ(box_.texts.size(), 1u);
+  EXPECT_NE(box_.texts[0].find("The picture was saved as " + Target() + ". The desktop wallpaper was not changed"),
+            std::string::npos)
+      << box_.texts[0];
 }
 
 }  // namespace

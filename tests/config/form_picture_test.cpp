@@ -21,6 +21,11 @@ using testing::PictureValue;
 const Bytes kGif = {'G', 'I',  'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0,    0, 0,   0,
                     0,   0x2C, 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x44, 0x01, 0, 0x3B};
 
+// A 2x1 GIF: red, then palette entry 1 marked transparent.
+const Bytes kTransparentGif = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0,
+                               0x21, 0xF9, 4, 1, 0, 0, 1, 0, 0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0,
+                               2, 2, 0x44, 0x0A, 0, 0x3B};
+
 // An 8-bit top-down bitmap file with a 4-colour palette.
 Bytes Bmp8TopDown(int32_t width, int32_t height, const std::vector<uint8_t>& indices) {
   const uint32_t stride = (static_cast<uint32_t>(width) + 3) & ~3u;
@@ -188,6 +193,10 @@ TEST(FormPictureTest, DecodesBitmapsAndIconsPixelForPixel) {
   EXPECT_EQ(indexed.pixels.Pixel(0, 1), 0xFF0000FFu);
 
   EXPECT_EQ(DecodeFormPicture(PictureValue("TGIFImage", kGif)).pixels.Pixel(0, 0), 0xFFFF0000u);
+  // A form's GIF keeps its transparent pixels.
+  const Bitmap32 gif = DecodeFormPicture(PictureValue("TGIFImage", kTransparentGif)).pixels;
+  EXPECT_EQ(gif.Pixel(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(gif.Pixel(1, 0), 0x00000000u);
 
   // The larger image of the icon; its AND mask makes x = 2, 3 transparent.
   const Bitmap32 icon = DecodeFormPicture(PictureValue("TIcon", TwoImageIcon(), false)).pixels;

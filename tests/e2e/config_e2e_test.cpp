@@ -233,8 +233,10 @@ TEST_F(ConfigWindow, WithoutADesktopSessionTheWallpaperIsOnlySaved) {
   PressKey("Return");
   const std::string target = fixture_.Screensaver() + ".bmp";
   ASSERT_TRUE(WaitFor(10000, [&] { return fs::exists(target); }));
-  // No box follows: the window takes the next click at once.
-  EXPECT_FALSE(FindWindow(" ", 1000));
+  // One box says where the picture went and why the desktop kept its own.
+  ASSERT_TRUE(FindWindow(" ", 5000));
+  PressKey("Return");
+  EXPECT_TRUE(WindowGone(" ", 5000));
   ClickIn(w, kNext.x, kNext.y);
   EXPECT_TRUE(PreviewShows(w, kGreenColor));
   EXPECT_EQ(CloseWindow(w), 0);

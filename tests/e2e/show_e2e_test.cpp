@@ -351,6 +351,30 @@ void RunInHostWindow(HostBy by) {
 
 TEST(Show, HostWindowModeDrawsIntoTheWindowAndEndsOnSigterm) { RunInHostWindow(HostBy::kWindowId); }
 
+// A host window that grows (a settings dialog's preview pane): the scene is
+// stretched to the new size at once, and nothing of the old size stays.
+TEST(Show, AHostWindowThatGrowsIsFilledAtItsNewSize) {
+  ShowFixture fixture;
+  TestWindow window(100, 100, 320, 240);
+  SleepMs(200);
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "0x%lx", window.Id());
+  const pid_t pid = fixture.Start({"-window-id", hex});
+  const unsigned long id = window.Id();
+  EXPECT_TRUE(WaitFor(15000, [&] { return Near(Pixel(80, 30, id), kBlockColors[0]); }))
+      << std::hex << Pixel(80, 30, id);
+  ASSERT_TRUE(Xdotool(std::string("windowsize ") + hex + " 900 600"));
+  // Blocks of 450 x 225 over the water band from row 450.
+  const auto filled = [&] {
+    return Near(Pixel(225, 100, id), kBlockColors[0]) && Near(Pixel(675, 100, id), kBlockColors[1]) &&
+           Near(Pixel(225, 330, id), kBlockColors[2]) && Near(Pixel(675, 330, id), kBlockColors[3]) &&
+           Near(Pixel(300, 230, id), kBlockColors[2]) && Near(Pixel(890, 20, id), kBlockColors[1]);
+  };
+  EXPECT_TRUE(WaitFor(2000, filled)) << std::hex << Pixel(675, 330, id) << " " << Pixel(890, 20, id);
+  ::kill(pid, SIGTERM);
+  EXPECT_EQ(fixture.WaitExit(pid, 5000), 0);
+}
+
 TEST(Show, XscreensaverWindowVariableSelectsTheHostWindow) { RunInHostWindow(HostBy::kVariable); }
 
 TEST(Show, RootMeansTheXscreensaverWindowWhenItIsSet) { RunInHostWindow(HostBy::kRootInVariable); }

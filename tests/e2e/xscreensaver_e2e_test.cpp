@@ -176,13 +176,21 @@ TEST(Xscreensaver, InstalledByItselfItRunsOnActivateAndGoesAgain) {
   const std::string own_settings = "timeout:\t0:30:00\nmode:\t\trandom\nlock:\t\tFalse\n";
   const std::string prefs = desktop.Home() + "/.xscreensaver";
   { std::ofstream(prefs, std::ios::binary) << own_settings; }
-  GiveToUser(prefs);
-
+  const std::string data = desktop.Home() + "/.local/share";
   EXPECT_EQ(desktop.Run("chmod +x " + Quote(scr)), 0);
   std::string said;
+  if (::getuid() == 0) {
+    // Left behind by a sudo run: the user cannot read it, so nothing is
+    // written and it stays as it is.
+    ASSERT_EQ(::chmod(prefs.c_str(), 0600), 0);
+    EXPECT_EQ(desktop.Run(Quote(scr) + " --install"), 1);
+    EXPECT_EQ(ReadText(prefs), own_settings);
+    EXPECT_TRUE(FilesBelow(data).empty());
+  }
+  GiveToUser(prefs);
+
   ASSERT_EQ(desktop.Run(Quote(scr) + " --install", &said), 0) << said;
   EXPECT_NE(said.find("--uninstall"), std::string::npos) << said;
-  const std::string data = desktop.Home() + "/.local/share";
   EXPECT_TRUE(fs::exists(data + "/kvsaver/xscreensaver/sea-scenes.scr"));
   EXPECT_TRUE(fs::exists(data + "/applications/kvsaver-sea-scenes.desktop"));
 
@@ -197,6 +205,24 @@ TEST(Xscreensaver, InstalledByItselfItRunsOnActivateAndGoesAgain) {
   EXPECT_EQ(ReadText(prefs), own_settings);
   EXPECT_TRUE(FilesBelow(data).empty());
   EXPECT_FALSE(fs::exists(witness));
+}
+
+// "Show frame rate" in xscreensaver's settings appends -fps: the show then
+// carries the frame rate and CPU load in its bottom-left corner.
+TEST(Xscreensaver, FpsDrawsTheFrameRateOverTheShow) {
+  ShowFixture fixture;
+  const pid_t pid = fixture.Start({"-root", "-fps"});
+  ASSERT_TRUE(WaitFor(20000, ShowsScene)) << fixture.Stderr();
+  auto text_pixels = [] {
+    int yellow = 0;
+    for (int y = 680; y < 716; ++y) {
+      for (const uint32_t p : ScreenRow(0, y, 160)) yellow += Near(p, 0xFFFF00, 8) ? 1 : 0;
+    }
+    return yellow;
+  };
+  EXPECT_TRUE(WaitFor(5000, [&] { return text_pixels() > 50; })) << text_pixels();
+  ::kill(pid, SIGTERM);
+  EXPECT_EQ(fixture.WaitExit(pid, 10000), 0);
 }
 
 // The desktop entry opens the designed window of the installed copy, with

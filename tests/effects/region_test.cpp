@@ -191,17 +191,44 @@ TEST(RegionTest, UnionOfShapesMatchesUnionOfTheirRegions) {
   }
 }
 
+// Copies moved by whole pixels against the moved polygons sampled one by
+// one: steep and shallow edges, self-crossing outlines, overlapping copies,
+// and copies far enough out to be sampled one by one.
+TEST(RegionTest, UnionOfPolygonCopiesMatchesTheMovedPolygons) {
+  std::mt19937 rng(23);
+  const auto pick = [&](int32_t lo, int32_t hi) {
+    return lo + static_cast<int32_t>(rng() % static_cast<uint32_t>(hi - lo + 1));
+  };
+  for (int round = 0; round < 400; ++round) {
+    std::vector<Point> polygon(static_cast<size_t>(pick(0, 6)));
+    const int32_t reach = pick(1, 300);
+    for (Point& p : polygon) p = {pick(-reach, reach), pick(-reach, reach)};
+    std::vector<Point> offsets(static_cast<size_t>(pick(0, 12)));
+    const int32_t spread = round % 10 == 0 ? (1 << 20) : pick(0, 200);
+    for (Point& o : offsets) o = {pick(-spread, spread), pick(-spread, spread)};
+    std::vector<std::vector<Point>> moved;
+    for (const Point& o : offsets) {
+      moved.push_back(polygon);
+      for (Point& p : moved.back()) p = {p.x + o.x, p.y + o.y};
+    }
+    ASSERT_EQ(Region::UnionOfPolygonCopies(polygon, offsets), Region::UnionOfPolygons(moved))
+        << "round " << round;
+  }
+}
+
 TEST(RegionTest, UnionOfShredGridsMatchesUnionOfTheirRegions) {
   for (const auto& [w, h] : {std::pair{37, 23}, std::pair{101, 59}, std::pair{7, 5}, std::pair{199, 111}}) {
     for (const int32_t b : {0, 1, 3, 9, 10, 11, 17, 20, 23}) {
       const int32_t s = std::min(w, h) / 10 + 1;
       std::vector<std::vector<Point>> diamonds;
+      std::vector<Point> centres;
       std::vector<Rect> circles;
       std::vector<Region> diamond_regions;
       std::vector<Region> circle_regions;
       for (int32_t x = s; x - s < w; x += 2 * s) {
         for (int32_t y = s; y - s < h; y += 2 * s) {
           diamonds.push_back({{x - b, y}, {x, y - b}, {x + b, y}, {x, y + b}});
+          centres.push_back({x, y});
           diamond_regions.push_back(Region::Polygon(diamonds.back()));
           circles.push_back({x - b, y - b, x + b, y + b});
           circle_regions.push_back(Region::Ellipse(circles.back()));

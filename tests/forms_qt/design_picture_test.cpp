@@ -90,7 +90,8 @@ std::vector<uint8_t> Icon() {
 }
 
 TEST(DesignPicture, IconsKeepTheirTransparencyBitmapsLoseTheirCornerColour) {
-  const DesignPicture icon = DecodePictureProperty(PictureProperty(Icon()));
+  PictureBudget budget = WindowPictureBudget();
+  const DesignPicture icon = DecodePictureProperty(PictureProperty(Icon()), budget);
   ASSERT_EQ(icon.image.size(), QSize(4, 4));
   EXPECT_FALSE(icon.bitmap);
   EXPECT_EQ(qAlpha(icon.image.pixel(0, 0)), 255);
@@ -110,8 +111,23 @@ TEST(DesignPicture, IconsKeepTheirTransparencyBitmapsLoseTheirCornerColour) {
   EXPECT_EQ(qAlpha(shown.pixel(1, 1)), 255);
 }
 
+// A window's pictures share one budget: what no longer fits is left out
+// (named on stderr), the window still opens.
+TEST(DesignPicture, PicturesPastTheWindowsBudgetAreLeftOut) {
+  PictureBudget budget(40);
+  const FormProperty icon = PictureProperty(Icon());  // 4 x 4
+  EXPECT_FALSE(DecodePictureProperty(icon, budget).image.isNull());
+  EXPECT_FALSE(DecodePictureProperty(icon, budget).image.isNull());
+  EXPECT_EQ(budget.Left(), 8);
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(DecodePictureProperty(icon, budget).image.isNull());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("left out"), std::string::npos);
+  EXPECT_EQ(budget.Left(), 8);
+}
+
 TEST(MetafilePicture, WindowsMetafileDrawsItsShapes) {
-  const DesignPicture picture = DecodePictureProperty(PictureProperty(Wmf()));
+  PictureBudget budget = WindowPictureBudget();
+  const DesignPicture picture = DecodePictureProperty(PictureProperty(Wmf()), budget);
   ASSERT_FALSE(picture.image.isNull());
   ASSERT_EQ(picture.image.size(), QSize(100, 50));
   EXPECT_EQ(picture.image.pixel(10, 25) & 0xFFFFFF, 0x0000FFu);
@@ -120,19 +136,21 @@ TEST(MetafilePicture, WindowsMetafileDrawsItsShapes) {
 }
 
 TEST(MetafilePicture, EnhancedMetafileDrawsItsShapes) {
-  const DesignPicture picture = DecodePictureProperty(PictureProperty(Emf()));
+  PictureBudget budget = WindowPictureBudget();
+  const DesignPicture picture = DecodePictureProperty(PictureProperty(Emf()), budget);
   ASSERT_FALSE(picture.image.isNull());
   EXPECT_EQ(picture.image.pixel(picture.image.width() / 2, picture.image.height() / 2) & 0xFFFFFF, 0x00FF00u);
 }
 
 TEST(MetafilePicture, RecordsRunningPastTheFileAreAnError) {
+  PictureBudget budget = WindowPictureBudget();
   std::vector<uint8_t> wmf = Wmf();
   wmf.resize(wmf.size() - 10);  // the ellipse record cut short, no end record
-  EXPECT_THROW(DecodePictureProperty(PictureProperty(wmf)), Error);
+  EXPECT_THROW(DecodePictureProperty(PictureProperty(wmf), budget), Error);
   std::vector<uint8_t> emf = Emf();
   const uint32_t huge = 0x7FFFFFF0u;
   std::memcpy(emf.data() + 88 + 4, &huge, 4);
-  EXPECT_THROW(DecodePictureProperty(PictureProperty(emf)), Error);
+  EXPECT_THROW(DecodePictureProperty(PictureProperty(emf), budget), Error);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "config/controls/window_frame_rules.h"
 #include "platform/forms/designed_form_window.h"
 #include "platform/forms/memo_view.h"
+#include "platform/forms/panel_view.h"
 #include "platform/forms/qt_designed_window_factory.h"
 #include "tests/forms_qt/forms_fixture.h"
 
@@ -52,7 +53,8 @@ TEST(WindowFactory, BuiltInLookWhereTheTextSaysNothing) {
   EXPECT_EQ(dialog.palette().color(QPalette::Window).rgb() & 0xFFFFFF, 0xF0F0F0u);
   EXPECT_EQ(QFontInfo(dialog.font()).family(), "MS Sans Serif");
   EXPECT_EQ(dialog.font().pixelSize(), 11);
-  EXPECT_FALSE(window->NoFrame() || window->Sizeable() || window->ShowButtons());
+  EXPECT_EQ(static_cast<QtDesignedWindow&>(*window).Frame().border, WindowFrame::Border::Single);
+  EXPECT_FALSE(static_cast<QtDesignedWindow&>(*window).Frame().systemMenu);
 }
 
 TEST(WindowFactory, ControlsInCreationOrderWithTheirProperties) {
@@ -77,7 +79,7 @@ TEST(WindowFactory, ControlsInCreationOrderWithTheirProperties) {
   QDialog& dialog = DialogOf(*window);
   EXPECT_EQ(dialog.windowTitle(), "About Bob's Saver");
   EXPECT_EQ(dialog.size(), QSize(300, 200));
-  EXPECT_TRUE(window->ShowButtons());
+  EXPECT_TRUE(static_cast<QtDesignedWindow&>(*window).Frame().systemMenu);
 
   std::vector<std::string> names;
   std::vector<std::string> classes;
@@ -108,6 +110,55 @@ TEST(WindowFactory, ControlsInCreationOrderWithTheirProperties) {
   EXPECT_EQ(pages->currentIndex(), 1);
 }
 
+// Cases a review of the classes found: auto-size labels keep their aligned
+// edge, panel captions take accelerators, memos have no scroll bars unless
+// asked, AutoSize images take their picture's size, picture buttons answer
+// digit accelerators, TabOrder orders the keyboard.
+TEST(WindowFactory, ClassesKeepTheirDesignedBehaviour) {
+  QtDesignedWindowFactory factory;
+  auto window = factory.Create(Object(
+      "W", "TfmKVConfigWindow", {Int("ClientWidth", 400), Int("ClientHeight", 300)},
+      {
+          Object("Right", "TLabel", {Int("Left", 100), Int("Top", 0), Int("Width", 200), Str("Caption", "Hi"),
+                                     Ident("Alignment", "taRightJustify")}),
+          Object("Centre", "TLabel", {Int("Left", 100), Int("Top", 30), Int("Width", 200), Str("Caption", "Hi"),
+                                      Ident("Alignment", "taCenter")}),
+          Object("Pnl", "TPanel", {Str("Caption", "&Save && go")}),
+          Object("Memo", "TMyMemo", {Str("Text", "a")}),
+          Object("Img", "TImage", {Int("Width", 100), Int("Height", 100), Bool("AutoSize", true),
+                                   test::BitmapPicture("Picture.Data", Bitmap32(30, 20, 0xFF00FF00u))}),
+          Object("Btn1", "TMyButton", {Str("Caption", "&1")}),
+          Object("EditA", "TEdit", {Int("TabOrder", 2)}),
+          Object("EditB", "TEdit", {Int("TabOrder", 0)}),
+          Object("EditC", "TEdit", {Int("TabOrder", 1)}),
+      }));
+  const QRect right = WidgetOf(*window, "Right")->geometry();
+  EXPECT_EQ(right.x() + right.width(), 300);
+  EXPECT_LT(right.width(), 200);
+  const QRect centre = WidgetOf(*window, "Centre")->geometry();
+  EXPECT_NEAR(centre.x() + centre.width() / 2, 200, 1);
+  EXPECT_EQ(static_cast<PanelView*>(WidgetOf(*window, "Pnl"))->Caption(), "Save & go");
+  EXPECT_EQ(static_cast<MemoView*>(WidgetOf(*window, "Memo"))->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(WidgetOf(*window, "Img")->size(), QSize(30, 20));
+
+  QDialog& dialog = DialogOf(*window);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  QApplication::setActiveWindow(&dialog);
+  WidgetOf(*window, "EditB")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), WidgetOf(*window, "EditC"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), WidgetOf(*window, "EditA"));
+  int clicks = 0;
+  for (DesignedControl* control : window->Controls()) {
+    if (control->Name() == "Btn1") control->SetClickHandler([&] { ++clicks; });
+  }
+  QTest::keyClick(&dialog, Qt::Key_1, Qt::AltModifier);
+  EXPECT_EQ(clicks, 1);
+  dialog.hide();
+}
+
 TEST(WindowFactory, UnknownClassOrBadValueMakesNoWindow) {
   QtDesignedWindowFactory factory;
   try {
@@ -125,7 +176,7 @@ TEST(WindowFactory, UnknownClassOrBadValueMakesNoWindow) {
 TEST(WindowFactory, AlignedControlsDockTopBottomLeftRightThenClient) {
   QtDesignedWindowFactory factory;
   auto window = factory.Create(Object(
-      "W", "TfmKVConfigWindow", {Int("ClientWidth", 400), Int("ClientHeight", 300)},
+      "W", "TfmKVConfigWindow", {Int("ClientWidth", 400), Int("ClientHeight", 300), Bool("Sizeable", true)},
       {
           Object("Fill", "TPanel", {Ident("Align", "alClient")}),
           Object("West", "TPanel", {Ident("Align", "alLeft"), Int("Width", 50)}),
@@ -155,6 +206,41 @@ TEST(WindowFactory, AlignedControlsDockTopBottomLeftRightThenClient) {
   DialogOf(*window).hide();
 }
 
+// The window is framed once, from the six booleans its text sets.
+TEST(WindowFactory, FrameFromTheSixBooleans) {
+  struct Case {
+    std::vector<FormProperty> properties;
+    WindowFrame::Border border;
+    bool systemMenu, maximize, minimize, maximized;
+  };
+  const Case cases[] = {
+      {{}, WindowFrame::Border::Single, false, false, false, false},
+      {{Bool("NoFrame", true), Bool("Sizeable", true)}, WindowFrame::Border::None, false, false, false, false},
+      {{Bool("Sizeable", true), Bool("ShowButtons", true), Bool("MaximizeButton", true)},
+       WindowFrame::Border::Sizeable,
+       true,
+       true,
+       false,
+       false},
+      {{Bool("MinimizeButton", true), Bool("MaximizeOnShow", true)},
+       WindowFrame::Border::Single,
+       false,
+       false,
+       true,
+       true},
+  };
+  QtDesignedWindowFactory factory;
+  for (const Case& c : cases) {
+    auto window = factory.Create(Object("MainWindow", "TfmKVConfigWindow", c.properties));
+    const WindowFrame& f = static_cast<QtDesignedWindow&>(*window).Frame();
+    EXPECT_EQ(f.border, c.border);
+    EXPECT_EQ(f.systemMenu, c.systemMenu);
+    EXPECT_EQ(f.maximizeButton, c.maximize);
+    EXPECT_EQ(f.minimizeButton, c.minimize);
+    EXPECT_EQ(f.maximized, c.maximized);
+  }
+}
+
 TEST(WindowFactory, FrameFlagsCentringAndShowCloseHooks) {
   QtDesignedWindowFactory factory;
   struct Case {
@@ -171,7 +257,7 @@ TEST(WindowFactory, FrameFlagsCentringAndShowCloseHooks) {
   };
   for (const Case& c : cases) {
     auto window = factory.Create(Object("W", "TfmKVConfigWindow", {Int("Width", 400), Int("Height", 300)}));
-    window->ApplyFrame(ResolveWindowFrame(c.booleans));
+    static_cast<QtDesignedWindow&>(*window).ApplyFrame(ResolveWindowFrame(c.booleans));
     const Qt::WindowFlags flags = DialogOf(*window).windowFlags();
     EXPECT_EQ(flags.testFlag(Qt::FramelessWindowHint), c.frameless);
     EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), c.close_button);
@@ -183,7 +269,7 @@ TEST(WindowFactory, FrameFlagsCentringAndShowCloseHooks) {
   }
 
   auto window = factory.Create(Object("Hooks", "TfmKVConfigWindow", {}, {Object("L", "TLabel", {})}));
-  window->ApplyFrame(ResolveWindowFrame({}));
+  static_cast<QtDesignedWindow&>(*window).ApplyFrame(ResolveWindowFrame({}));
   int shows = 0;
   int closes = 0;
   bool label_shown_at_show = false;
@@ -212,10 +298,27 @@ TEST(WindowFactory, FrameFlagsCentringAndShowCloseHooks) {
   window->ShowModal();
   EXPECT_TRUE(open_after_escape);
   EXPECT_EQ(closes, 2);
-  window->ApplyFrame(ResolveWindowFrame({.noFrame = true}));
+  static_cast<QtDesignedWindow&>(*window).ApplyFrame(ResolveWindowFrame({.noFrame = true}));
   window->SetOnShow([&] { QTimer::singleShot(0, [&] { QTest::keyClick(&DialogOf(*window), Qt::Key_Escape); }); });
   window->ShowModal();
   EXPECT_EQ(closes, 3);
+}
+
+// A caption of megabytes keeps the X connection: the title is cut.
+TEST(WindowFactory, AHugeCaptionIsCutForTheWindowSystem) {
+  QtDesignedWindowFactory factory;
+  auto window = factory.Create(
+      Object("W", "TfmKVConfigWindow", {Int("Width", 200), Int("Height", 150), Str("Caption", std::string(50 << 20, 'A'))}));
+  static_cast<QtDesignedWindow&>(*window).ApplyFrame(ResolveWindowFrame({}));
+  QDialog& dialog = DialogOf(*window);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  EXPECT_EQ(dialog.windowTitle().size(), 1024);
+  // The connection still serves a new window.
+  QWidget other;
+  other.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&other));
+  window->Close();
 }
 
 // Sets WM_STATE (1 normal, 3 iconic) and maps or unmaps the window, as a
@@ -241,7 +344,7 @@ bool SetWmState(WId window, long state, bool mapped) {
 TEST(WindowFactory, ShowHookRunsOncePerOpening) {
   QtDesignedWindowFactory factory;
   auto window = factory.Create(Object("W", "TfmKVConfigWindow", {Int("Width", 200), Int("Height", 150)}));
-  window->ApplyFrame(ResolveWindowFrame({.showButtons = true, .minimizeButton = true}));
+  static_cast<QtDesignedWindow&>(*window).ApplyFrame(ResolveWindowFrame({.showButtons = true, .minimizeButton = true}));
   int shows = 0;
   window->SetOnShow([&] { ++shows; });
   QDialog& dialog = DialogOf(*window);

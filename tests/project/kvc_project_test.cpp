@@ -36,6 +36,7 @@ TEST(TKVCSetting, DefaultsAndEveryKey) {
   EXPECT_EQ(d.Speed, 100);
   EXPECT_EQ(d.ShowImageMode, 0);
   EXPECT_EQ(d.DirectXQuality, 1);
+  EXPECT_EQ(d.Monitors, 0);
   EXPECT_EQ(d.MusicMode, 0);
   EXPECT_EQ(d.TransitionEffects.substr(0, 8), "1,2,3,4,");
   EXPECT_EQ(d.TransitionEffects.substr(d.TransitionEffects.size() - 8), ",168,169");
@@ -45,7 +46,7 @@ TEST(TKVCSetting, DefaultsAndEveryKey) {
       "[General]\nProductName=Sea Scenes\npublisher=Wave Co\nWebsite=http://w.example\n"
       "[DEFAULT]\nStretch=0\nProportional=7\nSound=1\nRandom=0\nDuration=12\nTransition=0\n"
       "TransitionTime=900\nTransitionEffects=3,5\nSpeed=160\nShowImageMode=3\nDirectX=0\nDirectXQuality=2\n"
-      "[Advance]\nMusicFile=a.mid;b.mp3\nMusicMode=1\nPreviewFile=pics\\p.jpg\n");
+      "Monitors=2\n[Advance]\nMusicFile=a.mid;b.mp3\nMusicMode=1\nPreviewFile=pics\\p.jpg\n");
   EXPECT_EQ(s.ProductName, "Sea Scenes");
   EXPECT_EQ(s.Publisher, "Wave Co");
   EXPECT_EQ(s.Website, "http://w.example");
@@ -60,6 +61,7 @@ TEST(TKVCSetting, DefaultsAndEveryKey) {
   EXPECT_EQ(s.ShowImageMode, 3);
   EXPECT_FALSE(s.DirectX);
   EXPECT_EQ(s.DirectXQuality, 2);
+  EXPECT_EQ(s.Monitors, 2);
   EXPECT_EQ(s.MusicFile, "a.mid;b.mp3");
   EXPECT_EQ(s.MusicMode, 1);
   EXPECT_EQ(s.PreviewFile, "pics\\p.jpg");

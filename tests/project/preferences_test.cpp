@@ -305,5 +305,20 @@ TEST_F(PreferencesTest, ApplyToTheShowCopiesSettings) {
   EXPECT_EQ(p.Setting.Speed, 500);  // out-of-range index ignored
 }
 
+// The user's Monitors choice overrides the project's; without the key the
+// project's stays, and the settings dialog's write keeps the key.
+TEST_F(PreferencesTest, MonitorsFromTheFileOverrideTheProject) {
+  TKVCProject p = FiveFiles();
+  p.Setting.Monitors = 2;
+  Prefs("[Setting]\nDuration=12\n");
+  ApplyPreferencesToProject(p, program_);
+  EXPECT_EQ(p.Setting.Monitors, 2);
+
+  Prefs("[Setting]\nMonitors=1\nDuration=12\n");
+  ASSERT_TRUE(WritePreferences(ReadPreferences(p, start_).values, start_));
+  ApplyPreferencesToProject(p, program_);
+  EXPECT_EQ(p.Setting.Monitors, 1);
+}
+
 }  // namespace
 }  // namespace kv

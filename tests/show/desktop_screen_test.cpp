@@ -68,8 +68,8 @@ std::string X11TitleOf(const QString& title) {
 TEST(DesktopScreen, WindowDrawingPutsTheFrameAtItsPositionOnBlack) {
   test::TestApp();
   InputRouter router;
-  DesktopScreen screen(router);
-  EXPECT_EQ(X11TitleOf(QStringLiteral("fmKVScrSvr")), "fmKVScrSvr");
+  DesktopScreen screen(router, {.title = QStringLiteral("Sea Scenes")});
+  EXPECT_EQ(X11TitleOf(QStringLiteral("Sea Scenes")), "Sea Scenes");
   ASSERT_EQ(screen.ScreenWidth(), 1280);
   ASSERT_EQ(screen.ScreenHeight(), 720);
   EXPECT_EQ(screen.ScreenBitsPerPixel(), 24);

@@ -17,7 +17,8 @@ namespace {
 
 bool ShowWindowIsUp() {
   for (QWindow* window : QGuiApplication::topLevelWindows()) {
-    if (window->title() == QStringLiteral("fmKVScrSvr") && window->isVisible()) return true;
+    // The product name (Windows-1252 in the project) is the window's title.
+    if (window->title() == QStringLiteral("Caf\u00e9 Scenes") && window->isVisible()) return true;
   }
   return false;
 }
@@ -48,14 +49,15 @@ TEST(QtShowBackend, TheWindowOpensOnlyForAProjectWithFiles) {
   std::ofstream(program) << "";
   std::ofstream(testing::TempDir() + "Probe.ini") << "[Setting]\nImageMode=2\n[Files]\n0=\n";
   TKVCProject project;
+  project.Setting.ProductName = "Caf\xE9 Scenes";
   {
-    QtShowBackend backend(QtShowBackend::Target::kDesktop, 0, testing::TempDir(), program);
+    QtShowBackend backend(QtShowBackend::Target::kDesktop, 0, testing::TempDir(), program, false, &project.Setting);
     RunShow(project, backend, program);
   }
   project.FileList.Names = {testing::TempDir() + "a.bmp"};
   project.FileList.Flags = {"TRUE"};
   {
-    QtShowBackend backend(QtShowBackend::Target::kDesktop, 0, testing::TempDir(), program);
+    QtShowBackend backend(QtShowBackend::Target::kDesktop, 0, testing::TempDir(), program, false, &project.Setting);
     RunShow(project, backend, program);
   }
   SetMessages(nullptr);

@@ -64,7 +64,7 @@ TEST_F(XscreensaverTest, InstallsCopiesSelectsAndRemovesAgain) {
   EXPECT_TRUE(Has(run.out, "\"carried_preferences\": true")) << run.out;
   EXPECT_EQ(Prefs(),
             "# XScreenSaver Preferences File\nprograms:\t\t\t\t\t\t\t\t      \\\n\t\t\t\t" + entry_ +
-                "\nmode:\t\tone\nselected:\t0\n");
+                "\\n\nmode:\t\tone\nselected:\t0\n");
   EXPECT_EQ(fs::status(program_).permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
   EXPECT_EQ(ReadFile(dir_ / "data dir/kvsaver/xscreensaver/sea-scenes.ini"), "[Setting]\nDuration=7\n");
   const std::string xml = ReadFile(dir_ / "config/sea-scenes.xml").value_or("");
@@ -183,6 +183,25 @@ TEST_F(XscreensaverTest, OthersDescriptionsAreNeitherOverwrittenNorRemoved) {
   EXPECT_EQ(never.code, 1);
   EXPECT_TRUE(Has(never.err, "No screensaver named other is installed")) << never.err;
   EXPECT_EQ(ReadFile(dir_ / "config/other.xml"), "theirs");
+}
+
+// Without xscreensaver the copy and the desktop entry are still made, and
+// the user is told what is missing; ~/.xscreensaver is not touched.
+TEST_F(XscreensaverTest, WithoutXscreensaverTheCopyAndTheMenuEntryAreStillMade) {
+  fs::create_directory(dir_ / "bin");
+  fs::create_symlink("/usr/bin/timeout", dir_ / "bin/timeout");
+  fs::create_symlink("/usr/bin/env", dir_ / "bin/env");
+  const ToolRun run =
+      RunProgram(KvtoolPath(), "xscreensaver install " + Quote(scr_) + " --config-dir " + Quote(dir_ / "config"),
+                 dir_.path(), "HOME=" + Quote(home_) + " XDG_DATA_HOME=" + Quote(data_) + " PATH=" + Quote(dir_ / "bin"));
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "\"registered\": false")) << run.out;
+  EXPECT_TRUE(Has(run.err, "xscreensaver is not installed")) << run.err;
+  EXPECT_TRUE(fs::exists(program_));
+  EXPECT_TRUE(fs::exists(data_ + "/applications/kvsaver-sea-scenes.desktop"));
+  EXPECT_FALSE(fs::exists(home_ + "/.xscreensaver"));
+  ASSERT_EQ(Remove().code, 0);
+  EXPECT_FALSE(fs::exists(data_ + "/kvsaver"));
 }
 
 TEST_F(XscreensaverTest, RefusesWhatIsNotAScreensaver) {

@@ -23,6 +23,8 @@
 #include "tools/kvtool/json_writer.h"
 #include "tools/kvtool/pack_form_check.h"
 #include "tools/kvtool/pack_project.h"
+#include "tools/kvtool/picture_project.h"
+#include "tools/kvtool/scratch_folder.h"
 #include "tools/kvtool/payload_text.h"
 
 namespace kv::tool {
@@ -134,6 +136,7 @@ std::string StockFormFile(const IniFile& project) {
 struct PackOptions {
   std::string dir, out, runtime;
   bool stock_window = false;
+  PictureOptions pictures;
 };
 
 PackOptions ParseOptions(const std::vector<std::string>& args) {
@@ -147,15 +150,27 @@ PackOptions ParseOptions(const std::vector<std::string>& args) {
       options.runtime = c.Value();
     } else if (a == "--stock-window") {
       options.stock_window = true;
+    } else if (TakePictureOption(c, options.pictures)) {
+      continue;
     } else if (c.IsOption()) {
       throw UsageError{"unknown option " + a};
+    } else if (options.pictures.active) {
+      options.pictures.sources.push_back(a);
     } else if (options.dir.empty()) {
       options.dir = a;
     } else {
       throw UsageError{"unexpected argument " + a};
     }
   }
-  if (options.dir.empty()) throw UsageError{"PROJECT_DIR is required"};
+  if (options.pictures.active) {
+    if (!options.dir.empty()) options.pictures.sources.insert(options.pictures.sources.begin(), options.dir);
+    if (options.pictures.sources.empty()) throw UsageError{"--pictures needs a folder or picture files"};
+  } else if (options.pictures.others) {
+    throw UsageError{"--name, --publisher, --website, --max-size, --duration, --image-mode, --monitors and "
+                     "--strict go with --pictures"};
+  } else if (options.dir.empty()) {
+    throw UsageError{"PROJECT_DIR is required"};
+  }
   if (options.out.empty()) throw UsageError{"-o OUT.scr is required"};
   return options;
 }
@@ -164,6 +179,12 @@ int RunPack(const std::vector<std::string>& args) {
   PackOptions options = ParseOptions(args);
   if (options.runtime.empty()) options.runtime = DefaultRuntime();
   CheckRuntime(options.runtime);
+  std::optional<ScratchFolder> pictures_folder;
+  if (options.pictures.active) {
+    pictures_folder.emplace("pack");
+    MakePictureProject(options.pictures, pictures_folder->path(), options.out);
+    options.dir = pictures_folder->path();
+  }
   const std::string& out = options.out;
 
   const fs::path root(options.dir);
@@ -257,7 +278,11 @@ int RunPack(const std::vector<std::string>& args) {
 
 }  // namespace
 
-KV_TOOL_COMMAND("pack", "pack PROJECT_DIR -o OUT.scr [--runtime PATH] [--stock-window]",
-                "pack a project folder into a screensaver", RunPack);
+KV_TOOL_COMMAND("pack",
+                "pack PROJECT_DIR -o OUT.scr [--runtime PATH] [--stock-window]\n"
+                "pack --pictures DIR|FILE... -o OUT.scr [--name NAME] [--publisher TEXT] "
+                "[--website URL] [--max-size WxH] [--duration SECONDS] [--image-mode 0-3] [--monitors 0-2] "
+                "[--strict] [--runtime PATH]",
+                "pack a project folder, or a folder of pictures, into a screensaver", RunPack);
 
 }  // namespace kv::tool

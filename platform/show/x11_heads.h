@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include "saver/monitor_layout.h"
+
+class QWindow;
+
+namespace kv {
+
+// Whether the application runs on X11 (Qt's xcb platform).
+bool OnX11();
+
+// The Xinerama heads of the application's X display, in desktop
+// coordinates; empty off X11 or without Xinerama.
+std::vector<ScreenRect> XineramaHeads();
+
+// Makes the X server paint `window` black the moment it is mapped, before
+// the first frame reaches it (X11 only; elsewhere the first buffer the
+// window commits is its black canvas).
+void PaintBlackOnMap(QWindow& window);
+
+}  // namespace kv

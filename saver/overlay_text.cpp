@@ -1,0 +1,85 @@
+#include "saver/overlay_text.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace kv {
+namespace {
+
+constexpr int32_t kGlyphWidth = 5;
+constexpr int32_t kGlyphHeight = 7;
+constexpr int32_t kAdvance = kGlyphWidth + 1;
+constexpr int32_t kLineHeight = kGlyphHeight + 3;
+constexpr int32_t kMargin = 3;
+constexpr uint32_t kBoxColor = 0xFF000000u;
+constexpr uint32_t kTextColor = 0xFFFFFF00u;
+
+// Seven rows of five bits each, the leftmost pixel in bit 4.
+struct Glyph {
+  char c;
+  uint8_t rows[kGlyphHeight];
+};
+
+constexpr Glyph kGlyphs[] = {
+    {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}}, {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}}, {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
+    {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}}, {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
+    {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}}, {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+    {'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}}, {'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
+    {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}}, {':', {0x00, 0x0C, 0x0C, 0x00, 0x0C, 0x0C, 0x00}},
+    {'%', {0x18, 0x19, 0x02, 0x04, 0x08, 0x13, 0x03}}, {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}},
+    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}},
+    {'D', {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E}}, {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
+    {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}}, {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
+    {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}}, {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}},
+    {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'a', {0x00, 0x00, 0x0E, 0x01, 0x0F, 0x11, 0x0F}},
+    {'d', {0x01, 0x01, 0x0D, 0x13, 0x11, 0x11, 0x0F}}, {'o', {0x00, 0x00, 0x0E, 0x11, 0x11, 0x11, 0x0E}},
+};
+
+const Glyph* Find(char c) {
+  for (const Glyph& g : kGlyphs) {
+    if (g.c == c) return &g;
+  }
+  return nullptr;
+}
+
+void FillRect(Bitmap32& target, int32_t x0, int32_t y0, int32_t w, int32_t h, uint32_t color) {
+  const int32_t x1 = std::min(target.Width(), x0 + w);
+  const int32_t y1 = std::min(target.Height(), y0 + h);
+  for (int32_t y = std::max(0, y0); y < y1; ++y) {
+    uint32_t* row = target.Row(y);
+    for (int32_t x = std::max(0, x0); x < x1; ++x) row[x] = color;
+  }
+}
+
+}  // namespace
+
+int32_t OverlayWidth(const OverlayText& text) {
+  size_t longest = 0;
+  for (const auto& line : text.lines) longest = std::max(longest, line.size());
+  return (2 * kMargin + static_cast<int32_t>(longest) * kAdvance - 1) * text.scale;
+}
+
+int32_t OverlayHeight(const OverlayText& text) {
+  return (2 * kMargin + static_cast<int32_t>(text.lines.size()) * kLineHeight - 3) * text.scale;
+}
+
+void DrawOverlay(Bitmap32& target, int32_t x, int32_t y, const OverlayText& text) {
+  const int32_t s = text.scale;
+  FillRect(target, x, y, OverlayWidth(text), OverlayHeight(text), kBoxColor);
+  for (size_t l = 0; l < text.lines.size(); ++l) {
+    const int32_t top = y + (kMargin + static_cast<int32_t>(l) * kLineHeight) * s;
+    for (size_t i = 0; i < text.lines[l].size(); ++i) {
+      const Glyph* glyph = Find(text.lines[l][i]);
+      if (!glyph) continue;
+      const int32_t left = x + (kMargin + static_cast<int32_t>(i) * kAdvance) * s;
+      for (int32_t row = 0; row < kGlyphHeight; ++row) {
+        for (int32_t column = 0; column < kGlyphWidth; ++column) {
+          if (glyph->rows[row] & (0x10 >> column)) FillRect(target, left + column * s, top + row * s, s, s, kTextColor);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace kv
