@@ -6,7 +6,7 @@
 #include "base/error.h"
 #include "base/message_box.h"
 #include "base/text.h"
-#include "config/controls/window_frame_rules.h"
+#include "config/form_classes.h"
 #include "config/form_object.h"
 #include "config/one_box_per_action.h"
 #include "config/open_target.h"
@@ -22,12 +22,10 @@ namespace {
 constexpr const char* kWallpaperQuestion =
     "You are about to set selected picture as a wallpaper.\r\nDo you want to proceed?";
 
-// The classes whose clicks run their actions.
-bool RunsActions(const std::string& className) {
-  static constexpr const char* kClasses[] = {"TLabel", "TMyShape", "TPanel",   "TMyBevel",
-                                             "TImage", "TBitBtn",  "TMyButton"};
-  return std::any_of(std::begin(kClasses), std::end(kClasses),
-                     [&](const char* c) { return SameText(className, c); });
+// Whether a click on the control runs its action (a trait of its class).
+bool RunsItsAction(const DesignedControl& control) {
+  const std::optional<FormClass> cls = FormClassOf(control.ClassName());
+  return cls && RunsActions(*cls);
 }
 
 // The file a project entry names: as written, else the same name in another
@@ -75,11 +73,6 @@ void OpenUrl(ConfigSession& session, const std::string& param) {
 
 }  // namespace
 
-WindowFrame FrameOf(const DesignedWindow& window) {
-  return ResolveWindowFrame({window.NoFrame(), window.Sizeable(), window.ShowButtons(),
-                             window.MaximizeButton(), window.MinimizeButton(), window.MaximizeOnShow()});
-}
-
 TfmKVConfigWindow::TfmKVConfigWindow(ConfigSession& session, std::unique_ptr<DesignedWindow> window,
                                      TIndexMap indexMap)
     : session_(session), window_(std::move(window)), indexMap_(std::move(indexMap)) {
@@ -109,7 +102,7 @@ void TfmKVConfigWindow::FormShow() {
   for (DesignedControl* control : window_->Controls()) {
     const std::string className = control->ClassName();
     if (SameText(className, "TEdit")) control->MakeEditable();
-    if (RunsActions(className)) control->SetClickHandler([this, control] { RunAction(*control); });
+    if (RunsItsAction(*control)) control->SetClickHandler([this, control] { RunAction(*control); });
     if (SameText(className, "TPageControl")) control->RepaintActivePage();
     if (ThumbnailGridView* grid = control->AsThumbnailGrid()) {
       grid->SetFiles(files);
@@ -265,7 +258,6 @@ std::unique_ptr<TfmKVConfigWindow> OpenDesignedWindow(ConfigSession& session, co
   } catch (const Error& e) {
     throw Error("Cannot open the window \"" + name + "\": " + e.what());
   }
-  live->ApplyFrame(FrameOf(*live));
 
   const ReadPreferencesResult preferences = ReadPreferences(session.project, session.start);
   if (preferences.apply) CopyPreferencesToProject(preferences.values, session.project);

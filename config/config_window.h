@@ -33,9 +33,6 @@ struct ConfigSession {
   std::string workspace;
 };
 
-// The frame of a window from its six booleans.
-WindowFrame FrameOf(const DesignedWindow& window);
-
 class TfmKVConfigWindow {
  public:
   TfmKVConfigWindow(ConfigSession& session, std::unique_ptr<DesignedWindow> window, TIndexMap indexMap);

@@ -64,17 +64,8 @@ class DesignedControl {
   virtual PreviewView* AsPreview() { return nullptr; }
 };
 
-// The six frame booleans of a designed window, resolved to a frame.
-struct WindowFrame {
-  enum class Border { None, Single, Sizeable };
-  Border border = Border::Single;
-  bool systemMenu = false;
-  bool maximizeButton = false;
-  bool minimizeButton = false;
-  bool maximized = false;
-};
-
-// A live top-level designed window, not yet shown, owning its controls.
+// A live top-level designed window, framed and centred, not yet shown,
+// owning its controls.
 class DesignedWindow {
  public:
   virtual ~DesignedWindow() = default;
@@ -82,15 +73,6 @@ class DesignedWindow {
   virtual std::string Name() const = 0;
   // Every control, depth first in creation order; owned by the window.
   virtual std::vector<DesignedControl*> Controls() = 0;
-  // The six booleans as the text sets them (false where it says nothing).
-  virtual bool NoFrame() const = 0;
-  virtual bool Sizeable() const = 0;
-  virtual bool ShowButtons() const = 0;
-  virtual bool MaximizeButton() const = 0;
-  virtual bool MinimizeButton() const = 0;
-  virtual bool MaximizeOnShow() const = 0;
-  // Applies the frame and centres the window on the screen.
-  virtual void ApplyFrame(const WindowFrame& frame) = 0;
   // Runs when the window is shown (before the first paint) and when it
   // closes (by Close, the title-bar button, Escape or the host).
   virtual void SetOnShow(std::function<void()> handler) = 0;

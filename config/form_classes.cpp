@@ -1,9 +1,7 @@
 #include "config/form_classes.h"
 
+#include <array>
 #include <initializer_list>
-#include <string>
-#include <unordered_map>
-#include <utility>
 
 #include "base/text.h"
 
@@ -11,303 +9,387 @@ namespace kv {
 namespace {
 
 using T = FormPropertyType;
-using Group = std::initializer_list<std::pair<const char*, T>>;
+using A = FormApply;
+using Group = std::initializer_list<FormPropertySpec>;
 
-// Every class: position, size, visibility, hints, font, constraints, and the
-// window's stream bookkeeping the designer writes on every object it saves.
+// Every control: where it goes, how it looks, and the stream bookkeeping the
+// designer writes on every object it saves.
 const Group kCommon = {
-    {"Left", T::Position},
-    {"Top", T::Position},
-    {"Width", T::Extent},
-    {"Height", T::Extent},
-    {"ClientWidth", T::Extent},
-    {"ClientHeight", T::Extent},
-    {"ExplicitLeft", T::Position},
-    {"ExplicitTop", T::Position},
-    {"ExplicitWidth", T::Extent},
-    {"ExplicitHeight", T::Extent},
-    {"DesignSize", T::Any},
-    {"Name", T::Any},
-    {"Tag", T::Integer},
-    {"Visible", T::Boolean},
-    {"Enabled", T::Boolean},
-    {"Cursor", T::IntegerOrIdentifier},
-    {"DragCursor", T::IntegerOrIdentifier},
-    {"DragKind", T::Identifier},
-    {"DragMode", T::Identifier},
-    {"Hint", T::String},
-    {"ShowHint", T::Boolean},
-    {"ParentShowHint", T::Boolean},
-    {"HelpContext", T::Integer},
-    {"HelpKeyword", T::String},
-    {"HelpType", T::Identifier},
-    {"ParentFont", T::Boolean},
-    {"ParentColor", T::Boolean},
-    {"ParentBiDiMode", T::Boolean},
-    {"BiDiMode", T::Identifier},
-    {"PopupMenu", T::Identifier},
-    {"TabOrder", T::Integer},
-    {"TabStop", T::Boolean},
-    {"Anchors", T::Set},
-    {"AlignWithMargins", T::Boolean},
-    {"Margins.Left", T::Extent},
-    {"Margins.Top", T::Extent},
-    {"Margins.Right", T::Extent},
-    {"Margins.Bottom", T::Extent},
-    {"Constraints.MaxHeight", T::Extent},
-    {"Constraints.MaxWidth", T::Extent},
-    {"Constraints.MinHeight", T::Extent},
-    {"Constraints.MinWidth", T::Extent},
-    {"Font.Charset", T::IntegerOrIdentifier},
-    {"Font.Color", T::IntegerOrIdentifier},
-    {"Font.Height", T::FontHeight},
-    {"Font.Size", T::FontHeight},
-    {"Font.Name", T::String},
-    {"Font.Style", T::Set},
-    {"Font.Pitch", T::Identifier},
-    {"Font.Quality", T::Identifier},
-    {"Font.Orientation", T::Integer},
-    {"PixelsPerInch", T::Integer},
-    {"TextHeight", T::Integer},
-    {"OldCreateOrder", T::Boolean},
-    {"Position", T::Identifier},
+    {"Left", T::Position, A::Placement},
+    {"Top", T::Position, A::Placement},
+    {"Width", T::Extent, A::Placement},
+    {"Height", T::Extent, A::Placement},
+    {"Tag", T::Integer, A::Placement},
+    {"Visible", T::Boolean, A::Placement},
+    {"TabOrder", T::Integer, A::Placement},
+    {"Enabled", T::Boolean, A::Look},
+    {"Cursor", T::IntegerOrIdentifier, A::Look},
+    {"Hint", T::String, A::Look},
+    {"ShowHint", T::Boolean, A::Look},
+    {"Font.Color", T::IntegerOrIdentifier, A::Look},
+    {"Font.Height", T::FontHeight, A::Look},
+    {"Font.Size", T::FontHeight, A::Look},
+    {"Font.Name", T::String, A::Look},
+    {"Font.Style", T::Set, A::Look},
+    {"Font.Charset", T::IntegerOrIdentifier, A::Ignored},
+    {"Font.Pitch", T::Identifier, A::Ignored},
+    {"Font.Quality", T::Identifier, A::Ignored},
+    {"Font.Orientation", T::Integer, A::Ignored},
+    {"ClientWidth", T::Extent, A::Ignored},
+    {"ClientHeight", T::Extent, A::Ignored},
+    {"ExplicitLeft", T::Position, A::Ignored},
+    {"ExplicitTop", T::Position, A::Ignored},
+    {"ExplicitWidth", T::Extent, A::Ignored},
+    {"ExplicitHeight", T::Extent, A::Ignored},
+    {"DesignSize", T::Any, A::Ignored},
+    {"Name", T::Any, A::Ignored},
+    {"DragCursor", T::IntegerOrIdentifier, A::Ignored},
+    {"DragKind", T::Identifier, A::Ignored},
+    {"DragMode", T::Identifier, A::Ignored},
+    {"ParentShowHint", T::Boolean, A::Ignored},
+    {"HelpContext", T::Integer, A::Ignored},
+    {"HelpKeyword", T::String, A::Ignored},
+    {"HelpType", T::Identifier, A::Ignored},
+    {"ParentFont", T::Boolean, A::Ignored},
+    {"ParentColor", T::Boolean, A::Ignored},
+    {"ParentBiDiMode", T::Boolean, A::Ignored},
+    {"BiDiMode", T::Identifier, A::Ignored},
+    {"PopupMenu", T::Identifier, A::Ignored},
+    {"TabStop", T::Boolean, A::Ignored},
+    {"Anchors", T::Set, A::Ignored},
+    {"AlignWithMargins", T::Boolean, A::Ignored},
+    {"Margins.Left", T::Extent, A::Ignored},
+    {"Margins.Top", T::Extent, A::Ignored},
+    {"Margins.Right", T::Extent, A::Ignored},
+    {"Margins.Bottom", T::Extent, A::Ignored},
+    {"Constraints.MaxHeight", T::Extent, A::Ignored},
+    {"Constraints.MaxWidth", T::Extent, A::Ignored},
+    {"Constraints.MinHeight", T::Extent, A::Ignored},
+    {"Constraints.MinWidth", T::Extent, A::Ignored},
+    {"PixelsPerInch", T::Integer, A::Ignored},
+    {"TextHeight", T::Integer, A::Ignored},
+    {"OldCreateOrder", T::Boolean, A::Ignored},
+    {"Position", T::Identifier, A::Ignored},
 };
 
 // Controls with a window of their own.
 const Group kWindowed = {
-    {"Color", T::IntegerOrIdentifier}, {"Ctl3D", T::Boolean},          {"ParentCtl3D", T::Boolean},
-    {"ParentBackground", T::Boolean},  {"DoubleBuffered", T::Boolean}, {"ParentDoubleBuffered", T::Boolean},
-    {"ImeMode", T::Identifier},        {"ImeName", T::String},         {"DockSite", T::Boolean},
-    {"UseDockManager", T::Boolean},    {"Padding.Left", T::Extent},   {"Padding.Top", T::Extent},
-    {"Padding.Right", T::Extent},     {"Padding.Bottom", T::Extent},
+    {"Color", T::IntegerOrIdentifier, A::Look},
+    {"Ctl3D", T::Boolean, A::Ignored},
+    {"ParentCtl3D", T::Boolean, A::Ignored},
+    {"ParentBackground", T::Boolean, A::Ignored},
+    {"DoubleBuffered", T::Boolean, A::Ignored},
+    {"ParentDoubleBuffered", T::Boolean, A::Ignored},
+    {"ImeMode", T::Identifier, A::Ignored},
+    {"ImeName", T::String, A::Ignored},
+    {"DockSite", T::Boolean, A::Ignored},
+    {"UseDockManager", T::Boolean, A::Ignored},
+    {"Padding.Left", T::Extent, A::Ignored},
+    {"Padding.Top", T::Extent, A::Ignored},
+    {"Padding.Right", T::Extent, A::Ignored},
+    {"Padding.Bottom", T::Extent, A::Ignored},
 };
 
+// The window: its frame and size are its own; where it goes is the screen's.
 const Group kForm = {
-    {"Caption", T::String},
-    {"Align", T::Identifier},
-    {"ActiveControl", T::Identifier},
-    {"AutoScroll", T::Boolean},
-    {"AutoSize", T::Boolean},
-    {"BorderIcons", T::Set},
-    {"BorderStyle", T::Identifier},
-    {"BorderWidth", T::Extent},
-    {"DefaultMonitor", T::Identifier},
-    {"FormStyle", T::Identifier},
-    {"HorzScrollBar.*", T::Any},
-    {"VertScrollBar.*", T::Any},
-    {"GlassFrame.*", T::Any},
-    {"Icon.Data", T::Binary},
-    {"KeyPreview", T::Boolean},
-    {"Menu", T::Identifier},
-    {"PrintScale", T::Identifier},
-    {"Scaled", T::Boolean},
-    {"TransparentColor", T::Boolean},
-    {"TransparentColorValue", T::IntegerOrIdentifier},
-    {"AlphaBlend", T::Boolean},
-    {"AlphaBlendValue", T::Integer},
-    {"WindowState", T::Identifier},
-    {"WindowMenu", T::Identifier},
-    {"ObjectMenuItem", T::Identifier},
-    {"ScreenSnap", T::Boolean},
-    {"SnapBuffer", T::Integer},
+    {"Caption", T::String, A::Own},
+    {"Width", T::Extent, A::Own},
+    {"Height", T::Extent, A::Own},
+    {"ClientWidth", T::Extent, A::Own},
+    {"ClientHeight", T::Extent, A::Own},
+    {"Left", T::Position, A::Ignored},
+    {"Top", T::Position, A::Ignored},
+    {"Tag", T::Integer, A::Ignored},
+    {"Visible", T::Boolean, A::Ignored},
+    {"TabOrder", T::Integer, A::Ignored},
+    {"Enabled", T::Boolean, A::Ignored},
+    {"Cursor", T::IntegerOrIdentifier, A::Ignored},
+    {"Hint", T::String, A::Ignored},
+    {"Align", T::Identifier, A::Ignored},
+    {"ActiveControl", T::Identifier, A::Ignored},
+    {"AutoScroll", T::Boolean, A::Ignored},
+    {"AutoSize", T::Boolean, A::Ignored},
+    {"BorderIcons", T::Set, A::Ignored},
+    {"BorderStyle", T::Identifier, A::Ignored},
+    {"BorderWidth", T::Extent, A::Ignored},
+    {"DefaultMonitor", T::Identifier, A::Ignored},
+    {"FormStyle", T::Identifier, A::Ignored},
+    {"HorzScrollBar.*", T::Any, A::Ignored},
+    {"VertScrollBar.*", T::Any, A::Ignored},
+    {"GlassFrame.*", T::Any, A::Ignored},
+    {"Icon.Data", T::Binary, A::Ignored},
+    {"KeyPreview", T::Boolean, A::Ignored},
+    {"Menu", T::Identifier, A::Ignored},
+    {"PrintScale", T::Identifier, A::Ignored},
+    {"Scaled", T::Boolean, A::Ignored},
+    {"TransparentColor", T::Boolean, A::Ignored},
+    {"TransparentColorValue", T::IntegerOrIdentifier, A::Ignored},
+    {"AlphaBlend", T::Boolean, A::Ignored},
+    {"AlphaBlendValue", T::Integer, A::Ignored},
+    {"WindowState", T::Identifier, A::Ignored},
+    {"WindowMenu", T::Identifier, A::Ignored},
+    {"ObjectMenuItem", T::Identifier, A::Ignored},
+    {"ScreenSnap", T::Boolean, A::Ignored},
+    {"SnapBuffer", T::Integer, A::Ignored},
 };
 
 // The designed window's own frame switches.
 const Group kConfigWindow = {
-    {"NoFrame", T::Boolean},        {"Sizeable", T::Boolean},       {"ShowButtons", T::Boolean},
-    {"MaximizeButton", T::Boolean}, {"MinimizeButton", T::Boolean}, {"MaximizeOnShow", T::Boolean},
+    {"NoFrame", T::Boolean, A::Own},        {"Sizeable", T::Boolean, A::Own},
+    {"ShowButtons", T::Boolean, A::Own},    {"MaximizeButton", T::Boolean, A::Own},
+    {"MinimizeButton", T::Boolean, A::Own}, {"MaximizeOnShow", T::Boolean, A::Own},
 };
 
 const Group kBevels = {
-    {"BevelEdges", T::Set},        {"BevelInner", T::Identifier}, {"BevelKind", T::Identifier},
-    {"BevelOuter", T::Identifier}, {"BevelWidth", T::Extent},
+    {"BevelEdges", T::Set, A::Ignored},        {"BevelInner", T::Identifier, A::Ignored},
+    {"BevelKind", T::Identifier, A::Ignored},  {"BevelOuter", T::Identifier, A::Ignored},
+    {"BevelWidth", T::Extent, A::Ignored},
 };
 
 const Group kEditText = {
-    {"Alignment", T::Identifier}, {"BorderStyle", T::Identifier}, {"HideSelection", T::Boolean},
-    {"MaxLength", T::Integer},    {"OEMConvert", T::Boolean},     {"ReadOnly", T::Boolean},
-    {"Text", T::String},
+    {"Alignment", T::Identifier, A::Ignored}, {"BorderStyle", T::Identifier, A::Own},
+    {"HideSelection", T::Boolean, A::Ignored}, {"MaxLength", T::Integer, A::Own},
+    {"OEMConvert", T::Boolean, A::Ignored},    {"ReadOnly", T::Boolean, A::Own},
+    {"Text", T::String, A::Own},
 };
 
 const Group kEdit = {
-    {"AutoSelect", T::Boolean},  {"AutoSize", T::Boolean},    {"CharCase", T::Identifier},
-    {"NumbersOnly", T::Boolean}, {"PasswordChar", T::String}, {"TextHint", T::String},
+    {"AutoSelect", T::Boolean, A::Ignored},  {"AutoSize", T::Boolean, A::Ignored},
+    {"CharCase", T::Identifier, A::Ignored}, {"NumbersOnly", T::Boolean, A::Ignored},
+    {"PasswordChar", T::String, A::Own},     {"TextHint", T::String, A::Ignored},
 };
 
 const Group kMemo = {
-    {"Align", T::Identifier},    {"Lines.Strings", T::StringList}, {"ScrollBars", T::Identifier},
-    {"WantReturns", T::Boolean}, {"WantTabs", T::Boolean},         {"WordWrap", T::Boolean},
+    {"Align", T::Identifier, A::Placement},      {"Lines.Strings", T::StringList, A::Own},
+    {"ScrollBars", T::Identifier, A::Own},       {"WantReturns", T::Boolean, A::Ignored},
+    {"WantTabs", T::Boolean, A::Ignored},        {"WordWrap", T::Boolean, A::Own},
+    {"MaxLength", T::Integer, A::Ignored},
 };
 
 const Group kLabel = {
-    {"Align", T::Identifier},  {"Alignment", T::Identifier},        {"AutoSize", T::Boolean},
-    {"Caption", T::String},    {"Color", T::IntegerOrIdentifier},   {"FocusControl", T::Identifier},
-    {"Layout", T::Identifier}, {"ShowAccelChar", T::Boolean},       {"Transparent", T::Boolean},
-    {"WordWrap", T::Boolean},  {"EllipsisPosition", T::Identifier}, {"GlowSize", T::Integer},
+    {"Align", T::Identifier, A::Placement},        {"Alignment", T::Identifier, A::Own},
+    {"AutoSize", T::Boolean, A::Own},              {"Caption", T::String, A::Own},
+    {"Color", T::IntegerOrIdentifier, A::Look},    {"FocusControl", T::Identifier, A::Ignored},
+    {"Layout", T::Identifier, A::Own},             {"ShowAccelChar", T::Boolean, A::Own},
+    {"Transparent", T::Boolean, A::Own},           {"WordWrap", T::Boolean, A::Own},
+    {"EllipsisPosition", T::Identifier, A::Ignored}, {"GlowSize", T::Integer, A::Ignored},
 };
 
 const Group kShape = {
-    {"Align", T::Identifier},       {"Brush.Color", T::IntegerOrIdentifier},
-    {"Brush.Style", T::Identifier}, {"Pen.Color", T::IntegerOrIdentifier},
-    {"Pen.Mode", T::Identifier},    {"Pen.Style", T::Identifier},
-    {"Pen.Width", T::Extent},      {"Shape", T::Identifier},
+    {"Align", T::Identifier, A::Placement}, {"Brush.Color", T::IntegerOrIdentifier, A::Own},
+    {"Brush.Style", T::Identifier, A::Own}, {"Pen.Color", T::IntegerOrIdentifier, A::Own},
+    {"Pen.Mode", T::Identifier, A::Ignored}, {"Pen.Style", T::Identifier, A::Own},
+    {"Pen.Width", T::Extent, A::Own},       {"Shape", T::Identifier, A::Own},
 };
 
-const Group kBevel = {{"Align", T::Identifier}, {"Shape", T::Identifier}, {"Style", T::Identifier}};
+const Group kBevel = {
+    {"Align", T::Identifier, A::Placement}, {"Shape", T::Identifier, A::Own}, {"Style", T::Identifier, A::Own}};
 
 const Group kPushButton = {
-    {"Action", T::Identifier},
-    {"Cancel", T::Boolean},
-    {"Caption", T::String},
-    {"Default", T::Boolean},
-    {"ModalResult", T::IntegerOrIdentifier},
-    {"WordWrap", T::Boolean},
+    {"Action", T::Identifier, A::Ignored},
+    {"Cancel", T::Boolean, A::Ignored},
+    {"Caption", T::String, A::Own},
+    {"Default", T::Boolean, A::Own},
+    {"ModalResult", T::IntegerOrIdentifier, A::Ignored},
+    {"WordWrap", T::Boolean, A::Ignored},
 };
 
 const Group kBitBtn = {
-    {"Glyph.Data", T::Picture}, {"Kind", T::Identifier}, {"Layout", T::Identifier}, {"Margin", T::Extent},
-    {"NumGlyphs", T::Integer},  {"Spacing", T::Extent}, {"Style", T::Identifier},
+    {"Glyph.Data", T::Picture, A::Own},   {"Kind", T::Identifier, A::Ignored},
+    {"Layout", T::Identifier, A::Ignored}, {"Margin", T::Extent, A::Ignored},
+    {"NumGlyphs", T::Integer, A::Own},    {"Spacing", T::Extent, A::Ignored},
+    {"Style", T::Identifier, A::Ignored},
 };
 
 const Group kPictureButton = {
-    {"Caption", T::String},
-    {"ButtonUp.Data", T::Picture},
-    {"ButtonDown.Data", T::Picture},
-    {"ButtonOver.Data", T::Picture},
-    {"ButtonDisable.Data", T::Picture},
-    {"AutoSize", T::Boolean},
-    {"Down", T::Boolean},
-    {"AllowDown", T::Boolean},
-    {"MouseInControl", T::Boolean},
-    {"ShowCaption", T::Boolean},
-    {"Transparent", T::Boolean},
+    {"Caption", T::String, A::Own},
+    {"ButtonUp.Data", T::Picture, A::Own},
+    {"ButtonDown.Data", T::Picture, A::Own},
+    {"ButtonOver.Data", T::Picture, A::Own},
+    {"ButtonDisable.Data", T::Picture, A::Own},
+    {"AutoSize", T::Boolean, A::Own},
+    {"Down", T::Boolean, A::Own},
+    {"AllowDown", T::Boolean, A::Own},
+    {"MouseInControl", T::Boolean, A::Ignored},
+    {"ShowCaption", T::Boolean, A::Own},
+    {"Transparent", T::Boolean, A::Own},
 };
 
 const Group kPanel = {
-    {"Align", T::Identifier},       {"Alignment", T::Identifier},
-    {"AutoSize", T::Boolean},       {"BorderWidth", T::Extent},
-    {"BorderStyle", T::Identifier}, {"Caption", T::String},
-    {"FullRepaint", T::Boolean},    {"Locked", T::Boolean},
-    {"ShowCaption", T::Boolean},    {"VerticalAlignment", T::Identifier},
+    {"Align", T::Identifier, A::Placement},  {"Alignment", T::Identifier, A::Own},
+    {"AutoSize", T::Boolean, A::Ignored},     {"BorderWidth", T::Extent, A::Own},
+    {"BorderStyle", T::Identifier, A::Ignored}, {"Caption", T::String, A::Own},
+    {"FullRepaint", T::Boolean, A::Ignored},  {"Locked", T::Boolean, A::Ignored},
+    {"ShowCaption", T::Boolean, A::Own},      {"VerticalAlignment", T::Identifier, A::Ignored},
+    {"BevelInner", T::Identifier, A::Own},    {"BevelOuter", T::Identifier, A::Own},
+    {"BevelWidth", T::Extent, A::Own},
 };
 
 const Group kPageControl = {
-    {"ActivePage", T::Identifier},   {"Align", T::Identifier},
-    {"HotTrack", T::Boolean},        {"Images", T::Identifier},
-    {"MultiLine", T::Boolean},       {"OwnerDraw", T::Boolean},
-    {"RaggedRight", T::Boolean},     {"ScrollOpposite", T::Boolean},
-    {"Style", T::Identifier},        {"TabHeight", T::Extent},
-    {"TabIndex", T::Integer},        {"TabPosition", T::Identifier},
-    {"TabWidth", T::Extent},        {"Tabs", T::Any},
-    {"Tabs.Strings", T::StringList},
+    {"ActivePage", T::Identifier, A::Own},   {"Align", T::Identifier, A::Placement},
+    {"HotTrack", T::Boolean, A::Own},        {"Images", T::Identifier, A::Ignored},
+    {"MultiLine", T::Boolean, A::Ignored},   {"OwnerDraw", T::Boolean, A::Ignored},
+    {"RaggedRight", T::Boolean, A::Ignored}, {"ScrollOpposite", T::Boolean, A::Ignored},
+    {"Style", T::Identifier, A::Own},        {"TabHeight", T::Extent, A::Ignored},
+    {"TabIndex", T::Integer, A::Ignored},    {"TabPosition", T::Identifier, A::Own},
+    {"TabWidth", T::Extent, A::Ignored},     {"Tabs", T::Any, A::Ignored},
+    {"Tabs.Strings", T::StringList, A::Ignored},
 };
 
 const Group kImage = {
-    {"Align", T::Identifier},     {"AutoSize", T::Boolean},
-    {"Center", T::Boolean},       {"IncrementalDisplay", T::Boolean},
-    {"Picture.Data", T::Picture}, {"Proportional", T::Boolean},
-    {"Stretch", T::Boolean},      {"Transparent", T::Boolean},
+    {"Align", T::Identifier, A::Placement},      {"AutoSize", T::Boolean, A::Own},
+    {"Center", T::Boolean, A::Own},              {"IncrementalDisplay", T::Boolean, A::Ignored},
+    {"Picture.Data", T::Picture, A::Own},        {"Proportional", T::Boolean, A::Own},
+    {"Stretch", T::Boolean, A::Own},             {"Transparent", T::Boolean, A::Own},
 };
 
 const Group kThumbnailGrid = {
-    {"Align", T::Identifier},
-    {"BorderStyle", T::Identifier},
-    {"ColCount", T::Integer},
-    {"RowCount", T::Integer},
-    {"DefaultColWidth", T::Extent},
-    {"DefaultRowHeight", T::Extent},
-    {"DefaultDrawing", T::Boolean},
-    {"FixedCols", T::Integer},
-    {"FixedRows", T::Integer},
-    {"FixedColor", T::IntegerOrIdentifier},
-    {"GridLineWidth", T::Extent},
-    {"Options", T::Set},
-    {"ScrollBars", T::Identifier},
-    {"DrawingStyle", T::Identifier},
-    {"GradientEndColor", T::IntegerOrIdentifier},
-    {"GradientStartColor", T::IntegerOrIdentifier},
-    {"ShowCheckBox", T::Boolean},
-    {"ShowTitle", T::Boolean},
-    {"MultiRows", T::Boolean},
-    {"PictureWidth", T::Extent},
-    {"PictureHeight", T::Extent},
+    {"Align", T::Identifier, A::Placement},
+    {"BorderStyle", T::Identifier, A::Own},
+    {"Color", T::IntegerOrIdentifier, A::Own},
+    {"ColCount", T::Integer, A::Ignored},
+    {"RowCount", T::Integer, A::Ignored},
+    {"DefaultColWidth", T::Extent, A::Ignored},
+    {"DefaultRowHeight", T::Extent, A::Ignored},
+    {"DefaultDrawing", T::Boolean, A::Ignored},
+    {"FixedCols", T::Integer, A::Ignored},
+    {"FixedRows", T::Integer, A::Ignored},
+    {"FixedColor", T::IntegerOrIdentifier, A::Ignored},
+    {"GridLineWidth", T::Extent, A::Ignored},
+    {"Options", T::Set, A::Ignored},
+    {"ScrollBars", T::Identifier, A::Ignored},
+    {"DrawingStyle", T::Identifier, A::Ignored},
+    {"GradientEndColor", T::IntegerOrIdentifier, A::Ignored},
+    {"GradientStartColor", T::IntegerOrIdentifier, A::Ignored},
+    {"ShowCheckBox", T::Boolean, A::Own},
+    {"ShowTitle", T::Boolean, A::Own},
+    {"MultiRows", T::Boolean, A::Own},
+    {"PictureWidth", T::Extent, A::Own},
+    {"PictureHeight", T::Extent, A::Own},
 };
 
 const Group kCheckBox = {
-    {"Action", T::Identifier}, {"Alignment", T::Identifier}, {"AllowGrayed", T::Boolean},
-    {"Caption", T::String},    {"Checked", T::Boolean},      {"State", T::Identifier},
-    {"WordWrap", T::Boolean},
+    {"Action", T::Identifier, A::Ignored}, {"Alignment", T::Identifier, A::Own},
+    {"AllowGrayed", T::Boolean, A::Own},   {"Caption", T::String, A::Own},
+    {"Checked", T::Boolean, A::Own},       {"State", T::Identifier, A::Own},
+    {"WordWrap", T::Boolean, A::Ignored},
 };
 
 const Group kTabSheet = {
-    {"Caption", T::String},    {"Highlighted", T::Boolean}, {"ImageIndex", T::Integer},
-    {"PageIndex", T::Integer}, {"TabVisible", T::Boolean},  {"BorderWidth", T::Extent},
+    {"Caption", T::String, A::Own},         {"Highlighted", T::Boolean, A::Ignored},
+    {"ImageIndex", T::Integer, A::Ignored}, {"PageIndex", T::Integer, A::Ignored},
+    {"TabVisible", T::Boolean, A::Own},     {"BorderWidth", T::Extent, A::Ignored},
 };
-
-using PropertyMap = std::unordered_map<std::string, FormPropertyType>;
 
 struct ClassEntry {
+  FormClass cls;
   std::string_view name;
-  PropertyMap properties;
+  bool runsActions;
+  std::vector<FormPropertySpec> properties;
 };
 
-ClassEntry MakeClass(std::string_view name, std::initializer_list<const Group*> groups) {
-  ClassEntry entry{name, {}};
-  for (const Group* group : groups) {
-    for (const auto& [property, type] : *group) entry.properties.emplace(UpperCase(property), type);
-  }
-  for (const auto& [property, type] : kCommon) entry.properties.emplace(UpperCase(property), type);
+// A class's own groups come first: a name they declare wins over the same
+// name of a later group.
+ClassEntry MakeClass(FormClass cls, std::string_view name, bool runs_actions,
+                     std::initializer_list<const Group*> groups) {
+  ClassEntry entry{cls, name, runs_actions, {}};
+  auto add = [&](const Group& group) {
+    for (const FormPropertySpec& spec : group) {
+      bool known = false;
+      for (const FormPropertySpec& have : entry.properties) known = known || SameText(have.name, spec.name);
+      if (!known) entry.properties.push_back(spec);
+    }
+  };
+  for (const Group* group : groups) add(*group);
+  add(kCommon);
   return entry;
 }
 
-const std::vector<ClassEntry>& Classes() {
-  static const std::vector<ClassEntry> classes = [] {
-    std::vector<ClassEntry> list;
-    list.push_back(MakeClass("TForm", {&kForm, &kWindowed}));
-    list.push_back(MakeClass("TEdit", {&kEdit, &kEditText, &kBevels, &kWindowed}));
-    list.push_back(MakeClass("TfmKVConfigWindow", {&kConfigWindow, &kForm, &kWindowed}));
-    list.push_back(MakeClass("TLabel", {&kLabel}));
-    list.push_back(MakeClass("TMyShape", {&kShape}));
-    list.push_back(MakeClass("TButton", {&kPushButton, &kWindowed}));
-    list.push_back(MakeClass("TMyButton", {&kPictureButton}));
-    list.push_back(MakeClass("TPanel", {&kPanel, &kBevels, &kWindowed}));
-    list.push_back(MakeClass("TShape", {&kShape}));
-    list.push_back(MakeClass("TMyBevel", {&kBevel}));
-    list.push_back(MakeClass("TBitBtn", {&kBitBtn, &kPushButton, &kWindowed}));
-    list.push_back(MakeClass("TPageControl", {&kPageControl, &kWindowed}));
-    list.push_back(MakeClass("TImage", {&kImage}));
-    list.push_back(MakeClass("TKVPreview", {&kImage}));
-    list.push_back(MakeClass("TKVThumbnail2", {&kThumbnailGrid, &kBevels, &kWindowed}));
-    list.push_back(MakeClass("TMyMemo", {&kMemo, &kEditText, &kBevels, &kWindowed}));
-    list.push_back(MakeClass("TCheckBox", {&kCheckBox, &kWindowed}));
-    list.push_back(MakeClass("TTabSheet", {&kTabSheet, &kWindowed}));
-    return list;
-  }();
+// The table of classes, in the order of the enum.
+const std::array<ClassEntry, kFormClassCount>& Classes() {
+  using C = FormClass;
+  static const std::array<ClassEntry, kFormClassCount> classes = {
+      MakeClass(C::Form, "TForm", false, {&kForm, &kWindowed}),
+      MakeClass(C::Edit, "TEdit", false, {&kEdit, &kEditText, &kBevels, &kWindowed}),
+      MakeClass(C::ConfigWindow, "TfmKVConfigWindow", false, {&kConfigWindow, &kForm, &kWindowed}),
+      MakeClass(C::Label, "TLabel", true, {&kLabel}),
+      MakeClass(C::MyShape, "TMyShape", true, {&kShape}),
+      MakeClass(C::Button, "TButton", false, {&kPushButton, &kWindowed}),
+      MakeClass(C::MyButton, "TMyButton", true, {&kPictureButton}),
+      MakeClass(C::Panel, "TPanel", true, {&kPanel, &kBevels, &kWindowed}),
+      MakeClass(C::Shape, "TShape", false, {&kShape}),
+      MakeClass(C::MyBevel, "TMyBevel", true, {&kBevel}),
+      MakeClass(C::BitBtn, "TBitBtn", true, {&kBitBtn, &kPushButton, &kWindowed}),
+      MakeClass(C::PageControl, "TPageControl", false, {&kPageControl, &kWindowed}),
+      MakeClass(C::Image, "TImage", true, {&kImage}),
+      MakeClass(C::KVPreview, "TKVPreview", false, {&kImage}),
+      MakeClass(C::KVThumbnail2, "TKVThumbnail2", false, {&kThumbnailGrid, &kBevels, &kWindowed}),
+      MakeClass(C::MyMemo, "TMyMemo", false, {&kMemo, &kEditText, &kBevels, &kWindowed}),
+      MakeClass(C::CheckBox, "TCheckBox", false, {&kCheckBox, &kWindowed}),
+      MakeClass(C::TabSheet, "TTabSheet", false, {&kTabSheet, &kWindowed}),
+  };
   return classes;
 }
 
-const ClassEntry* FindClass(std::string_view name) {
-  for (const auto& entry : Classes()) {
-    if (SameText(entry.name, name)) return &entry;
+const ClassEntry& EntryOf(FormClass cls) { return Classes()[static_cast<size_t>(cls)]; }
+
+}  // namespace
+
+std::string_view FormClassName(FormClass cls) { return EntryOf(cls).name; }
+
+std::optional<FormClass> FormClassOf(std::string_view written) {
+  for (const ClassEntry& entry : Classes()) {
+    if (SameText(entry.name, written)) return entry.cls;
+  }
+  return std::nullopt;
+}
+
+bool IsWindowClass(FormClass cls) { return cls == FormClass::Form || cls == FormClass::ConfigWindow; }
+
+bool RunsActions(FormClass cls) { return EntryOf(cls).runsActions; }
+
+const std::vector<FormPropertySpec>& FormClassProperties(FormClass cls) { return EntryOf(cls).properties; }
+
+const FormPropertySpec* FindFormProperty(FormClass cls, std::string_view property) {
+  const std::vector<FormPropertySpec>& properties = EntryOf(cls).properties;
+  for (const FormPropertySpec& spec : properties) {
+    if (SameText(spec.name, property)) return &spec;
+  }
+  // A group of sub-properties that are all accepted ("HorzScrollBar.*").
+  if (const size_t dot = property.find('.'); dot != std::string_view::npos && dot > 0) {
+    const std::string_view head = property.substr(0, dot + 1);
+    for (const FormPropertySpec& spec : properties) {
+      if (spec.name.size() == head.size() + 1 && spec.name.back() == '*' &&
+          SameText(spec.name.substr(0, head.size()), head)) {
+        return &spec;
+      }
+    }
   }
   return nullptr;
 }
 
-}  // namespace
-
 const std::vector<std::string_view>& FormClassNames() {
   static const std::vector<std::string_view> names = [] {
     std::vector<std::string_view> list;
-    for (const auto& entry : Classes()) list.push_back(entry.name);
+    for (const ClassEntry& entry : Classes()) list.push_back(entry.name);
     return list;
   }();
   return names;
 }
 
 std::optional<std::string_view> CanonicalFormClass(std::string_view written) {
-  const ClassEntry* entry = FindClass(written);
-  if (!entry) return std::nullopt;
-  return entry->name;
+  const std::optional<FormClass> cls = FormClassOf(written);
+  if (!cls) return std::nullopt;
+  return FormClassName(*cls);
+}
+
+std::optional<FormPropertyType> FormPropertyTypeOf(std::string_view canonical_class,
+                                                   std::string_view property) {
+  const std::optional<FormClass> cls = FormClassOf(canonical_class);
+  if (!cls) return std::nullopt;
+  const FormPropertySpec* spec = FindFormProperty(*cls, property);
+  if (!spec) return std::nullopt;
+  return spec->type;
 }
 
 std::optional<int32_t> FormPropertyBound(FormPropertyType type) {
@@ -321,21 +403,6 @@ std::optional<int32_t> FormPropertyBound(FormPropertyType type) {
     default:
       return std::nullopt;
   }
-}
-
-std::optional<FormPropertyType> FormPropertyTypeOf(std::string_view canonical_class,
-                                                   std::string_view property) {
-  const ClassEntry* entry = FindClass(canonical_class);
-  if (!entry) return std::nullopt;
-  const std::string key = UpperCase(property);
-  if (auto it = entry->properties.find(key); it != entry->properties.end()) return it->second;
-  // A group of sub-properties that are all accepted ("HorzScrollBar.*").
-  if (const size_t dot = key.find('.'); dot != std::string::npos && dot > 0) {
-    if (auto it = entry->properties.find(key.substr(0, dot) + ".*"); it != entry->properties.end()) {
-      return it->second;
-    }
-  }
-  return std::nullopt;
 }
 
 }  // namespace kv

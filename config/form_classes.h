@@ -1,9 +1,12 @@
 #pragma once
 
-// The classes that form texts may use and the properties each one has, with
-// the kind of value each property takes. Names are matched without regard to
-// case. Shared by the form text reader and the widget factory.
+// The classes that form texts may use, each declared once with its
+// properties: the kind of value each takes and how a window applies it.
+// Names are matched without regard to case. The form text reader checks
+// texts against this table; the widget factory applies what it declares
+// (tests/forms_qt ties every declared property to exactly one setter).
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -16,6 +19,29 @@ namespace kv {
 inline constexpr int32_t kMaxFormPosition = 32767;
 inline constexpr int32_t kMaxFormExtent = 8192;
 inline constexpr int32_t kMaxFontHeight = 1024;
+
+// The eighteen classes.
+enum class FormClass : uint8_t {
+  Form,
+  Edit,
+  ConfigWindow,
+  Label,
+  MyShape,
+  Button,
+  MyButton,
+  Panel,
+  Shape,
+  MyBevel,
+  BitBtn,
+  PageControl,
+  Image,
+  KVPreview,
+  KVThumbnail2,
+  MyMemo,
+  CheckBox,
+  TabSheet,
+};
+inline constexpr size_t kFormClassCount = 18;
 
 enum class FormPropertyType {
   Integer,              // TabOrder = 3
@@ -34,15 +60,48 @@ enum class FormPropertyType {
   Any,                  // whatever the text holds
 };
 
+// How a window applies a property.
+enum class FormApply : uint8_t {
+  Placement,  // where the control goes: position, size, docking, visibility, tag, tab order
+  Look,       // what every control takes alike: font, colour, hint, cursor, enabled
+  Own,        // the class's own setter, beside its widget
+  Ignored,    // the designer's bookkeeping: accepted, without effect here
+};
+
+struct FormPropertySpec {
+  std::string_view name;  // dotted names ("Font.Height") are one name; "X.*" stands for every X.member
+  FormPropertyType type;
+  FormApply apply;
+};
+
+// The canonical spelling ("TLabel", "TKVThumbnail2", "TfmKVConfigWindow").
+std::string_view FormClassName(FormClass cls);
+
+// The class written in a form text ("tlabel" -> Label), or no value when form
+// texts may not use it.
+std::optional<FormClass> FormClassOf(std::string_view written);
+
+// The two window classes (every other class is a control).
+bool IsWindowClass(FormClass cls);
+
+// The classes whose clicks run their control's action.
+bool RunsActions(FormClass cls);
+
+// Every property the class declares.
+const std::vector<FormPropertySpec>& FormClassProperties(FormClass cls);
+
+// The declaration of a property of the class, or nullptr when the class has
+// no such property.
+const FormPropertySpec* FindFormProperty(FormClass cls, std::string_view property);
+
 // The eighteen class names in their canonical spelling.
 const std::vector<std::string_view>& FormClassNames();
 
-// The canonical spelling of a class written in a form text ("tlabel" ->
-// "TLabel"), or no value when form texts may not use it.
+// The canonical spelling of a class written in a form text, or no value.
 std::optional<std::string_view> CanonicalFormClass(std::string_view written);
 
-// The kind of value of a property of a (canonical) class, or no value when
-// the class has no such property. Dotted names ("Font.Height") are one name.
+// The kind of value of a property of a class, or no value when the class
+// has no such property.
 std::optional<FormPropertyType> FormPropertyTypeOf(std::string_view canonical_class,
                                                    std::string_view property);
 

@@ -66,7 +66,8 @@ ImportedPhoto ImportPhoto(std::span<const uint8_t> bytes, std::string_view file_
   photo.width = target.width;
   photo.height = target.height;
 
-  Bitmap32 picture = ApplyOrientation(source.pixels, source.orientation);
+  Bitmap32 picture =
+      source.orientation == 1 ? std::move(source.pixels) : ApplyOrientation(source.pixels, source.orientation);
   source.pixels = Bitmap32();
   if (picture.Width() != target.width || picture.Height() != target.height) {
     picture = ReducePicture(picture, target.width, target.height);

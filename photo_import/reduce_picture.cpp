@@ -64,11 +64,40 @@ Taps MakeTaps(int32_t source, int32_t target) {
   return taps;
 }
 
-uint32_t Pack(int32_t r, int32_t g, int32_t b) {
-  const auto channel = [](int32_t v) {
-    return static_cast<uint32_t>(std::clamp((v + (1 << (kWeightBits - 1))) >> kWeightBits, 0, 255));
-  };
-  return 0xFF000000u | channel(r) << 16 | channel(g) << 8 | channel(b);
+// A fixed-point sum back to a byte.
+uint8_t Channel(int32_t sum) {
+  return static_cast<uint8_t>(std::clamp((sum + (1 << (kWeightBits - 1))) >> kWeightBits, 0, 255));
+}
+
+// The picture with each block x block square averaged into one pixel (a
+// partial square at the right or bottom edge averages what it has).
+Bitmap32 BoxShrink(const Bitmap32& picture, int32_t block) {
+  const int32_t width = (picture.Width() + block - 1) / block;
+  const int32_t height = (picture.Height() + block - 1) / block;
+  Bitmap32 out;
+  out.SetSizeForOverwrite(width, height);
+  std::vector<uint32_t> sum(static_cast<size_t>(width) * 3);
+  for (int32_t y = 0; y < height; ++y) {
+    std::fill(sum.begin(), sum.end(), 0);
+    const int32_t rows = std::min(block, picture.Height() - y * block);
+    for (int32_t r = 0; r < rows; ++r) {
+      const uint32_t* in = picture.Row(y * block + r);
+      for (int32_t x = 0; x < picture.Width(); ++x) {
+        uint32_t* s = &sum[3 * static_cast<size_t>(x / block)];
+        s[0] += (in[x] >> 16) & 0xFF;
+        s[1] += (in[x] >> 8) & 0xFF;
+        s[2] += in[x] & 0xFF;
+      }
+    }
+    uint32_t* row = out.Row(y);
+    for (int32_t x = 0; x < width; ++x) {
+      const auto count = static_cast<uint32_t>(rows * std::min(block, picture.Width() - x * block));
+      const uint32_t* s = &sum[3 * static_cast<size_t>(x)];
+      row[x] = 0xFF000000u | ((s[0] + count / 2) / count) << 16 | ((s[1] + count / 2) / count) << 8 |
+               ((s[2] + count / 2) / count);
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -82,49 +111,54 @@ FitSize FitWithin(int32_t width, int32_t height, int32_t max_width, int32_t max_
 
 Bitmap32 ReducePicture(const Bitmap32& picture, int32_t width, int32_t height) {
   if (picture.Width() == width && picture.Height() == height) return picture;
-  const int32_t sw = picture.Width();
-  const int32_t sh = picture.Height();
-  // Rows first, into a picture of the new width.
-  const Taps across = MakeTaps(sw, width);
-  Bitmap32 rows;
-  rows.SetSizeForOverwrite(width, sh);
-  for (int32_t y = 0; y < sh; ++y) {
-    const uint32_t* in = picture.Row(y);
-    uint32_t* out = rows.Row(y);
-    for (int32_t x = 0; x < width; ++x) {
-      const uint32_t* p = in + across.first[static_cast<size_t>(x)];
-      const int32_t* w = &across.weights[static_cast<size_t>(x) * static_cast<size_t>(across.count)];
-      int32_t r = 0, g = 0, b = 0;
-      for (int32_t k = 0; k < across.count && across.first[static_cast<size_t>(x)] + k < sw; ++k) {
-        r += w[k] * static_cast<int32_t>((p[k] >> 16) & 0xFF);
-        g += w[k] * static_cast<int32_t>((p[k] >> 8) & 0xFF);
-        b += w[k] * static_cast<int32_t>(p[k] & 0xFF);
-      }
-      out[x] = Pack(r, g, b);
-    }
-  }
-  // Then columns, a whole output row at a time.
+  // A large reduction first averages whole blocks, which reads each pixel
+  // once; the filter then does the last factor of two to three.
+  const int32_t block = std::max(1, std::min(picture.Width() / width, picture.Height() / height) / 2);
+  const Bitmap32 shrunk = block > 1 ? BoxShrink(picture, block) : Bitmap32();
+  const Bitmap32& source = block > 1 ? shrunk : picture;
+  const int32_t sw = source.Width();
+  const int32_t sh = source.Height();
+  // Columns first, into a picture of the new height: each output row is a
+  // weighted sum of whole source rows, byte by byte (the channels need no
+  // unpacking, and the loop runs over one long run of bytes).
   const Taps down = MakeTaps(sh, height);
-  Bitmap32 out;
-  out.SetSizeForOverwrite(width, height);
-  std::vector<int32_t> sum(static_cast<size_t>(width) * 3);
+  Bitmap32 rows;
+  rows.SetSizeForOverwrite(sw, height);
+  const size_t row_bytes = static_cast<size_t>(sw) * 4;
+  std::vector<int32_t> sum(row_bytes);
   for (int32_t y = 0; y < height; ++y) {
     std::fill(sum.begin(), sum.end(), 0);
     const int32_t first = down.first[static_cast<size_t>(y)];
     const int32_t* w = &down.weights[static_cast<size_t>(y) * static_cast<size_t>(down.count)];
-    for (int32_t k = 0; k < down.count && first + k < sh; ++k) {
-      if (w[k] == 0) continue;
-      const uint32_t* in = rows.Row(first + k);
-      for (int32_t x = 0; x < width; ++x) {
-        sum[3 * static_cast<size_t>(x)] += w[k] * static_cast<int32_t>((in[x] >> 16) & 0xFF);
-        sum[3 * static_cast<size_t>(x) + 1] += w[k] * static_cast<int32_t>((in[x] >> 8) & 0xFF);
-        sum[3 * static_cast<size_t>(x) + 2] += w[k] * static_cast<int32_t>(in[x] & 0xFF);
-      }
+    const int32_t n = std::min(down.count, sh - first);
+    for (int32_t k = 0; k < n; ++k) {
+      const int32_t weight = w[k];
+      if (weight == 0) continue;
+      const auto* in = reinterpret_cast<const uint8_t*>(source.Row(first + k));
+      for (size_t i = 0; i < row_bytes; ++i) sum[i] += weight * in[i];
     }
+    auto* out = reinterpret_cast<uint8_t*>(rows.Row(y));
+    for (size_t i = 0; i < row_bytes; ++i) out[i] = Channel(sum[i]);
+  }
+  // Then rows, into the new width.
+  const Taps across = MakeTaps(sw, width);
+  Bitmap32 out;
+  out.SetSizeForOverwrite(width, height);
+  for (int32_t y = 0; y < height; ++y) {
+    const auto* in = reinterpret_cast<const uint8_t*>(rows.Row(y));
     uint32_t* row = out.Row(y);
     for (int32_t x = 0; x < width; ++x) {
-      row[x] = Pack(sum[3 * static_cast<size_t>(x)], sum[3 * static_cast<size_t>(x) + 1],
-                    sum[3 * static_cast<size_t>(x) + 2]);
+      const int32_t first = across.first[static_cast<size_t>(x)];
+      const uint8_t* p = in + 4 * static_cast<size_t>(first);
+      const int32_t* w = &across.weights[static_cast<size_t>(x) * static_cast<size_t>(across.count)];
+      const int32_t n = std::min(across.count, sw - first);
+      int32_t b = 0, g = 0, r = 0;
+      for (int32_t k = 0; k < n; ++k) {
+        b += w[k] * p[4 * k];
+        g += w[k] * p[4 * k + 1];
+        r += w[k] * p[4 * k + 2];
+      }
+      row[x] = 0xFF000000u | uint32_t{Channel(r)} << 16 | uint32_t{Channel(g)} << 8 | Channel(b);
     }
   }
   return out;

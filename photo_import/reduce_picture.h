@@ -17,7 +17,8 @@ FitSize FitWithin(int32_t width, int32_t height, int32_t max_width, int32_t max_
 
 // The picture reduced to width x height with a Catmull-Rom filter widened by
 // the reduction (each output pixel weighs every source pixel it covers), so
-// fine detail neither aliases nor blurs. Opaque pictures only.
+// fine detail neither aliases nor blurs; reductions beyond a factor of four
+// average whole blocks first. Opaque pictures only.
 Bitmap32 ReducePicture(const Bitmap32& picture, int32_t width, int32_t height);
 
 }  // namespace kv

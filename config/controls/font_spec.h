@@ -7,7 +7,6 @@
 #include <string>
 
 #include "config/controls/color_table.h"
-#include "config/form_object.h"
 
 namespace kv {
 
@@ -27,11 +26,6 @@ struct FontSpec {
 
 // Screen resolution the designs are drawn for (points to pixels).
 inline constexpr int32_t kDesignPixelsPerInch = 96;
-
-// Applies one `Font.<member>` property (the member name without "Font.");
-// returns false for a member that is not about the look (Charset, Pitch).
-// Throws kv::Error for a malformed value or an unknown member.
-bool ApplyFontProperty(FontSpec& font, std::string_view member, const FormProperty& property);
 
 // The em height in pixels the toolkit should use: -height for a negative
 // height; a positive cell height loses the usual internal leading (1/8).

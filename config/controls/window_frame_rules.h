@@ -6,9 +6,17 @@
 
 #include <cstdint>
 
-#include "config/designed_window.h"
-
 namespace kv {
+
+// A designed window's frame, resolved from its six booleans.
+struct WindowFrame {
+  enum class Border { None, Single, Sizeable };
+  Border border = Border::Single;
+  bool systemMenu = false;
+  bool maximizeButton = false;
+  bool minimizeButton = false;
+  bool maximized = false;
+};
 
 struct FrameBooleans {
   bool noFrame = false;

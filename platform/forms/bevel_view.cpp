@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "platform/forms/design_look.h"
+#include "platform/forms/property_choices.h"
 
 namespace kv {
 namespace {
@@ -65,6 +66,34 @@ void BevelView::paintEvent(QPaintEvent*) {
     case Kind::Spacer:
       break;
   }
+}
+
+const FormClassBinding& BevelBinding() {
+  static const FormClassBinding binding{
+      .create = [](QWidget* parent, FormBuild&) -> QWidget* { return new BevelView(parent); },
+      .setters =
+          {
+              {"Shape",
+               [](QWidget& w, const FormProperty& p, FormBuild&) {
+                 static constexpr std::array<std::pair<std::string_view, BevelView::Kind>, 7> kKinds{{
+                     {"bsBox", BevelView::Kind::Box},
+                     {"bsFrame", BevelView::Kind::Frame},
+                     {"bsTopLine", BevelView::Kind::TopLine},
+                     {"bsBottomLine", BevelView::Kind::BottomLine},
+                     {"bsLeftLine", BevelView::Kind::LeftLine},
+                     {"bsRightLine", BevelView::Kind::RightLine},
+                     {"bsSpacer", BevelView::Kind::Spacer},
+                 }};
+                 As<BevelView>(w).SetKind(Choose(p, kKinds));
+               }},
+              {"Style",
+               [](QWidget& w, const FormProperty& p, FormBuild&) {
+                 As<BevelView>(w).SetRaised(SameText(IdentifierValue(p), "bsRaised"));
+               }},
+          },
+      .clicks = OwnClicks<BevelView>,
+  };
+  return binding;
 }
 
 }  // namespace kv

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "platform/forms/click_source.h"
+#include "platform/forms/form_class_binding.h"
 
 namespace kv {
 
@@ -24,5 +25,8 @@ class BevelView : public ClickSource<QWidget> {
   Kind kind_ = Kind::Box;
   bool raised_ = false;
 };
+
+// TMyBevel's creation and own properties.
+const FormClassBinding& BevelBinding();
 
 }  // namespace kv

@@ -1,6 +1,6 @@
 #include "platform/forms/design_picture.h"
 
-#include "config/controls/property_values.h"
+#include "config/property_values.h"
 #include "base/message_box.h"
 #include "config/form_picture.h"
 #include "platform/svg_metafile_renderer.h"

@@ -4,6 +4,9 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include "base/text.h"
+#include "config/controls/caption_text.h"
+#include "config/property_values.h"
 #include "platform/forms/picture_button.h"
 
 namespace kv {
@@ -54,8 +57,11 @@ void DesignedFormDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 QtDesignedWindow::QtDesignedWindow(std::string name, std::unique_ptr<DesignedFormDialog> dialog,
-                                   FrameBooleans booleans)
-    : name_(std::move(name)), dialog_(std::move(dialog)), booleans_(booleans) {}
+                                   const WindowDesign& design)
+    : name_(std::move(name)), dialog_(std::move(dialog)), design_(design) {
+  dialog_->setWindowTitle(design.caption);
+  ApplyFrame(ResolveWindowFrame(design.booleans));
+}
 
 QtDesignedWindow::~QtDesignedWindow() {
   controls_.clear();
@@ -70,12 +76,13 @@ std::vector<DesignedControl*> QtDesignedWindow::Controls() {
 }
 
 void QtDesignedWindow::ResizeToDesign(WindowFrame::Border border) {
-  const int32_t width = client_width_ >= 0 ? client_width_ : ClientWidthOf(outer_size_.width(), border);
-  const int32_t height = client_height_ >= 0 ? client_height_ : ClientHeightOf(outer_size_.height(), border);
+  const int32_t width = design_.clientWidth.value_or(ClientWidthOf(design_.width, border));
+  const int32_t height = design_.clientHeight.value_or(ClientHeightOf(design_.height, border));
   dialog_->resize(width, height);
 }
 
 void QtDesignedWindow::ApplyFrame(const WindowFrame& frame) {
+  frame_ = frame;
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
   if (frame.border == WindowFrame::Border::None) {
     flags |= Qt::FramelessWindowHint;
@@ -88,13 +95,10 @@ void QtDesignedWindow::ApplyFrame(const WindowFrame& frame) {
   }
   dialog_->setWindowFlags(flags);
   dialog_->escapeCloses = frame.border == WindowFrame::Border::None;
+  dialog_->setMinimumSize(0, 0);
+  dialog_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   ResizeToDesign(frame.border);
-  if (frame.border == WindowFrame::Border::Sizeable || frame.maximized) {
-    dialog_->setMinimumSize(0, 0);
-    dialog_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  } else {
-    dialog_->setFixedSize(dialog_->size());
-  }
+  if (frame.border != WindowFrame::Border::Sizeable && !frame.maximized) dialog_->setFixedSize(dialog_->size());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect placed(QPoint(0, 0), dialog_->size());
     placed.moveCenter(screen->availableGeometry().center());
@@ -106,5 +110,40 @@ void QtDesignedWindow::ApplyFrame(const WindowFrame& frame) {
 void QtDesignedWindow::ShowModal() { dialog_->exec(); }
 
 void QtDesignedWindow::Close() { dialog_->done(QDialog::Rejected); }
+
+const std::vector<WindowSetter>& WindowSetters(FormClass cls) {
+  static const std::vector<WindowSetter> form = {
+      {"Caption",
+       [](WindowDesign& d, const FormProperty& p) {
+         d.caption = QString::fromStdString(Cp1252ToUtf8(WindowTitle(StringValue(p))));
+       }},
+      {"Width",
+       [](WindowDesign& d, const FormProperty& p) {
+         d.width = IntegerValue(p);
+         d.clientWidth.reset();
+       }},
+      {"Height",
+       [](WindowDesign& d, const FormProperty& p) {
+         d.height = IntegerValue(p);
+         d.clientHeight.reset();
+       }},
+      {"ClientWidth", [](WindowDesign& d, const FormProperty& p) { d.clientWidth = IntegerValue(p); }},
+      {"ClientHeight", [](WindowDesign& d, const FormProperty& p) { d.clientHeight = IntegerValue(p); }},
+  };
+  // The designed window's frame switches besides.
+  static const std::vector<WindowSetter> config_window = [] {
+    std::vector<WindowSetter> setters = form;
+    setters.insert(setters.end(), {
+      {"NoFrame", [](WindowDesign& d, const FormProperty& p) { d.booleans.noFrame = BooleanValue(p); }},
+      {"Sizeable", [](WindowDesign& d, const FormProperty& p) { d.booleans.sizeable = BooleanValue(p); }},
+      {"ShowButtons", [](WindowDesign& d, const FormProperty& p) { d.booleans.showButtons = BooleanValue(p); }},
+      {"MaximizeButton", [](WindowDesign& d, const FormProperty& p) { d.booleans.maximizeButton = BooleanValue(p); }},
+      {"MinimizeButton", [](WindowDesign& d, const FormProperty& p) { d.booleans.minimizeButton = BooleanValue(p); }},
+      {"MaximizeOnShow", [](WindowDesign& d, const FormProperty& p) { d.booleans.maximizeOnShow = BooleanValue(p); }},
+    });
+    return setters;
+  }();
+  return cls == FormClass::ConfigWindow ? config_window : form;
+}
 
 }  // namespace kv

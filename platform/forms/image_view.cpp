@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "config/property_values.h"
+
 namespace kv {
 
 ImageView::ImageView(QWidget* parent) : ClickSource<QWidget>(parent) { resize(105, 105); }
@@ -56,6 +58,33 @@ void ImageView::paintEvent(QPaintEvent*) {
   }
   if (center_) target.moveCenter(rect().center());
   painter.drawImage(target, image);
+}
+
+const std::vector<PropertySetter>& ImageSetters() {
+  static const std::vector<PropertySetter> setters = {
+      {"Picture.Data",
+       [](QWidget& w, const FormProperty& p, FormBuild& build) {
+         As<ImageView>(w).SetPicture(DecodePictureProperty(p, build.pictures));
+       }},
+      {"Stretch", [](QWidget& w, const FormProperty& p, FormBuild&) { As<ImageView>(w).SetStretch(BooleanValue(p)); }},
+      {"Center", [](QWidget& w, const FormProperty& p, FormBuild&) { As<ImageView>(w).SetCenter(BooleanValue(p)); }},
+      {"Proportional",
+       [](QWidget& w, const FormProperty& p, FormBuild&) { As<ImageView>(w).SetProportional(BooleanValue(p)); }},
+      {"Transparent",
+       [](QWidget& w, const FormProperty& p, FormBuild&) { As<ImageView>(w).SetTransparent(BooleanValue(p)); }},
+      {"AutoSize", [](QWidget& w, const FormProperty& p, FormBuild&) { As<ImageView>(w).SetAutoSize(BooleanValue(p)); }},
+  };
+  return setters;
+}
+
+const FormClassBinding& ImageBinding() {
+  static const FormClassBinding binding{
+      .create = [](QWidget* parent, FormBuild&) -> QWidget* { return new ImageView(parent); },
+      .setters = ImageSetters(),
+      .clicks = OwnClicks<ImageView>,
+      .placed = [](QWidget& w, const ControlLook&) { As<ImageView>(w).FitToPicture(); },
+  };
+  return binding;
 }
 
 }  // namespace kv

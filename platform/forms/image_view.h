@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/forms/click_source.h"
+#include "platform/forms/form_class_binding.h"
 #include "platform/forms/design_picture.h"
 
 namespace kv {
@@ -38,5 +39,11 @@ class ImageView : public ClickSource<QWidget> {
   bool transparent_ = false;
   bool auto_size_ = false;
 };
+
+// The own properties of TImage and TKVPreview.
+const std::vector<PropertySetter>& ImageSetters();
+
+// TImage's creation and own properties.
+const FormClassBinding& ImageBinding();
 
 }  // namespace kv

@@ -5,6 +5,8 @@
 #include <QPlainTextEdit>
 #include <string>
 
+#include "platform/forms/form_class_binding.h"
+
 namespace kv {
 
 class MemoView : public QPlainTextEdit {
@@ -17,5 +19,8 @@ class MemoView : public QPlainTextEdit {
   void SetText(std::string_view text);
   void SetLines(const std::vector<std::string>& lines);
 };
+
+// TMyMemo's creation and own properties.
+const FormClassBinding& MemoBinding();
 
 }  // namespace kv

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/forms/click_source.h"
+#include "platform/forms/form_class_binding.h"
 
 namespace kv {
 
@@ -17,6 +18,7 @@ class PanelView : public ClickSource<QWidget> {
 
   void SetCaption(const QString& caption);
   const QString& Caption() const { return caption_; }
+  void SetShowCaption(bool on);
   void SetBevelOuter(Bevel bevel);
   void SetBevelInner(Bevel bevel);
   void SetBevelWidth(int32_t width);
@@ -30,11 +32,16 @@ class PanelView : public ClickSource<QWidget> {
 
  private:
   QString caption_;
+  bool show_caption_ = true;
   Bevel outer_ = Bevel::Raised;
   Bevel inner_ = Bevel::None;
   int32_t bevel_width_ = 1;
   int32_t border_width_ = 0;
   Qt::Alignment alignment_ = Qt::AlignCenter;
 };
+
+// TPanel's creation and own properties; its docked children go inside its
+// bevels.
+const FormClassBinding& PanelBinding();
 
 }  // namespace kv

@@ -7,6 +7,8 @@
 
 #include "config/controls/caption_text.h"
 #include "platform/forms/design_look.h"
+#include "platform/forms/designed_form_window.h"
+#include "platform/forms/property_choices.h"
 
 namespace kv {
 
@@ -176,6 +178,47 @@ bool PictureButton::HandleAccelerator(QChar key) {
   if (!isEnabled() || !isVisible()) return false;
   if (on_click_) on_click_();
   return true;
+}
+
+namespace {
+
+template <PictureButton::Slot slot>
+void SetSlotPicture(QWidget& w, const FormProperty& p, FormBuild& build) {
+  As<PictureButton>(w).SetPicture(slot, DecodePictureProperty(p, build.pictures));
+}
+
+}  // namespace
+
+const FormClassBinding& PictureButtonBinding() {
+  using Slot = PictureButton::Slot;
+  static const FormClassBinding binding{
+      .create = [](QWidget* parent, FormBuild& build) -> QWidget* {
+        auto* button = new PictureButton(parent);
+        button->resize(75, 25);
+        build.window.Dialog().pictureButtons.push_back(button);  // for its accelerator
+        return button;
+      },
+      .setters =
+          {
+              {"Caption",
+               [](QWidget& w, const FormProperty& p, FormBuild&) { As<PictureButton>(w).SetCaption(ToQString(StringValue(p))); }},
+              {"ButtonUp.Data", SetSlotPicture<Slot::Up>},
+              {"ButtonDown.Data", SetSlotPicture<Slot::Down>},
+              {"ButtonOver.Data", SetSlotPicture<Slot::Over>},
+              {"ButtonDisable.Data", SetSlotPicture<Slot::Disable>},
+              {"AutoSize", [](QWidget& w, const FormProperty& p, FormBuild&) { As<PictureButton>(w).SetAutoSize(BooleanValue(p)); }},
+              {"Down", [](QWidget& w, const FormProperty& p, FormBuild&) { As<PictureButton>(w).SetDown(BooleanValue(p)); }},
+              {"AllowDown",
+               [](QWidget& w, const FormProperty& p, FormBuild&) { As<PictureButton>(w).SetAllowDown(BooleanValue(p)); }},
+              {"ShowCaption",
+               [](QWidget& w, const FormProperty& p, FormBuild&) { As<PictureButton>(w).SetShowCaption(BooleanValue(p)); }},
+              {"Transparent",
+               [](QWidget& w, const FormProperty& p, FormBuild&) { As<PictureButton>(w).SetTransparent(BooleanValue(p)); }},
+          },
+      .clicks = OwnClicks<PictureButton>,
+      .placed = [](QWidget& w, const ControlLook& look) { As<PictureButton>(w).SetCaptionColor(ToQColor(look.font.color)); },
+  };
+  return binding;
 }
 
 }  // namespace kv

@@ -10,6 +10,7 @@
 
 #include "config/controls/picture_button_state.h"
 #include "platform/forms/design_picture.h"
+#include "platform/forms/form_class_binding.h"
 
 class QTimer;
 
@@ -84,5 +85,8 @@ class PictureButton : public QWidget {
   std::function<void()> on_click_;
   std::function<void(bool)> on_mouse_pressed_;
 };
+
+// TMyButton's creation and own properties.
+const FormClassBinding& PictureButtonBinding();
 
 }  // namespace kv

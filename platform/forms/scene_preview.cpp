@@ -40,4 +40,14 @@ void ScenePreview::Redraw() {
   repaint();
 }
 
+const FormClassBinding& PreviewBinding() {
+  static const FormClassBinding binding{
+      .create = [](QWidget* parent, FormBuild&) -> QWidget* { return new ScenePreview(parent); },
+      .setters = ImageSetters(),
+      .clicks = OwnClicks<ScenePreview>,
+      .placed = [](QWidget& w, const ControlLook&) { As<ScenePreview>(w).FitToPicture(); },
+  };
+  return binding;
+}
+
 }  // namespace kv

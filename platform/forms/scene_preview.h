@@ -26,4 +26,7 @@ class ScenePreview final : public ImageView, public PreviewView {
   std::string file_name_;
 };
 
+// TKVPreview's creation and own properties (an image's).
+const FormClassBinding& PreviewBinding();
+
 }  // namespace kv

@@ -3,6 +3,9 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/forms/design_look.h"
+#include "platform/forms/property_choices.h"
+
 namespace kv {
 
 ShapeView::ShapeView(QWidget* parent) : ClickSource<QWidget>(parent) { resize(65, 65); }
@@ -12,15 +15,27 @@ void ShapeView::SetKind(Kind kind) {
   update();
 }
 
-void ShapeView::SetBrush(const QColor& color, Qt::BrushStyle style) {
+void ShapeView::SetBrushColor(const QColor& color) {
   brush_color_ = color;
+  update();
+}
+
+void ShapeView::SetBrushStyle(Qt::BrushStyle style) {
   brush_style_ = style;
   update();
 }
 
-void ShapeView::SetPen(const QColor& color, int32_t width, Qt::PenStyle style) {
+void ShapeView::SetPenColor(const QColor& color) {
   pen_color_ = color;
+  update();
+}
+
+void ShapeView::SetPenWidth(int32_t width) {
   pen_width_ = std::max(0, width);
+  update();
+}
+
+void ShapeView::SetPenStyle(Qt::PenStyle style) {
   pen_style_ = style;
   update();
 }
@@ -64,6 +79,62 @@ void ShapeView::paintEvent(QPaintEvent*) {
       painter.drawEllipse(box);
       break;
   }
+}
+
+const FormClassBinding& ShapeBinding() {
+  static const FormClassBinding binding{
+      .create = [](QWidget* parent, FormBuild&) -> QWidget* { return new ShapeView(parent); },
+      .setters =
+          {
+              {"Shape",
+               [](QWidget& w, const FormProperty& p, FormBuild&) {
+                 static constexpr std::array<std::pair<std::string_view, ShapeView::Kind>, 6> kKinds{{
+                     {"stRectangle", ShapeView::Kind::Rectangle},
+                     {"stSquare", ShapeView::Kind::Square},
+                     {"stRoundRect", ShapeView::Kind::RoundRect},
+                     {"stRoundSquare", ShapeView::Kind::RoundSquare},
+                     {"stEllipse", ShapeView::Kind::Ellipse},
+                     {"stCircle", ShapeView::Kind::Circle},
+                 }};
+                 As<ShapeView>(w).SetKind(Choose(p, kKinds));
+               }},
+              {"Brush.Color",
+               [](QWidget& w, const FormProperty& p, FormBuild&) { As<ShapeView>(w).SetBrushColor(ToQColor(ColorValue(p))); }},
+              {"Brush.Style",
+               [](QWidget& w, const FormProperty& p, FormBuild&) {
+                 static constexpr std::array<std::pair<std::string_view, Qt::BrushStyle>, 8> kStyles{{
+                     {"bsSolid", Qt::SolidPattern},
+                     {"bsClear", Qt::NoBrush},
+                     {"bsHorizontal", Qt::HorPattern},
+                     {"bsVertical", Qt::VerPattern},
+                     {"bsFDiagonal", Qt::FDiagPattern},
+                     {"bsBDiagonal", Qt::BDiagPattern},
+                     {"bsCross", Qt::CrossPattern},
+                     {"bsDiagCross", Qt::DiagCrossPattern},
+                 }};
+                 As<ShapeView>(w).SetBrushStyle(Choose(p, kStyles));
+               }},
+              {"Pen.Color",
+               [](QWidget& w, const FormProperty& p, FormBuild&) { As<ShapeView>(w).SetPenColor(ToQColor(ColorValue(p))); }},
+              {"Pen.Width",
+               [](QWidget& w, const FormProperty& p, FormBuild&) { As<ShapeView>(w).SetPenWidth(IntegerValue(p)); }},
+              {"Pen.Style",
+               [](QWidget& w, const FormProperty& p, FormBuild&) {
+                 static constexpr std::array<std::pair<std::string_view, Qt::PenStyle>, 7> kStyles{{
+                     {"psSolid", Qt::SolidLine},
+                     {"psDash", Qt::DashLine},
+                     {"psDot", Qt::DotLine},
+                     {"psDashDot", Qt::DashDotLine},
+                     {"psDashDotDot", Qt::DashDotDotLine},
+                     {"psClear", Qt::NoPen},
+                     {"psInsideFrame", Qt::SolidLine},
+                 }};
+                 As<ShapeView>(w).SetPenStyle(Choose(p, kStyles));
+               }},
+          },
+      .clicks = OwnClicks<ShapeView>,
+  };
+  return binding;
 }
 
 }  // namespace kv

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/forms/click_source.h"
+#include "platform/forms/form_class_binding.h"
 
 namespace kv {
 
@@ -16,8 +17,11 @@ class ShapeView : public ClickSource<QWidget> {
   explicit ShapeView(QWidget* parent = nullptr);
 
   void SetKind(Kind kind);
-  void SetBrush(const QColor& color, Qt::BrushStyle style);
-  void SetPen(const QColor& color, int32_t width, Qt::PenStyle style);
+  void SetBrushColor(const QColor& color);
+  void SetBrushStyle(Qt::BrushStyle style);
+  void SetPenColor(const QColor& color);
+  void SetPenWidth(int32_t width);
+  void SetPenStyle(Qt::PenStyle style);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -30,5 +34,8 @@ class ShapeView : public ClickSource<QWidget> {
   int32_t pen_width_ = 1;
   Qt::PenStyle pen_style_ = Qt::SolidLine;
 };
+
+// TShape's and TMyShape's creation and own properties.
+const FormClassBinding& ShapeBinding();
 
 }  // namespace kv

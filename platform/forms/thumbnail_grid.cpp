@@ -13,6 +13,8 @@
 #include "config/controls/thumbnail_cell_painter.h"
 #include "image/picture_loader.h"
 #include "platform/forms/design_look.h"
+#include "platform/forms/property_choices.h"
+#include "platform/forms/release_click_filter.h"
 #include "render/stretch_to_fit.h"
 #include "scene/project.h"
 
@@ -339,6 +341,35 @@ void ThumbnailGrid::keyPressEvent(QKeyEvent* event) {
   column = std::clamp(column, 0, layout_.columnCount - 1);
   row = std::clamp(row, 0, layout_.rowCount - 1);
   if (column != current_column_ || row != current_row_) SelectCell(column, row);
+}
+
+const FormClassBinding& ThumbnailGridBinding() {
+  static const FormClassBinding binding{
+      .create = [](QWidget* parent, FormBuild&) -> QWidget* {
+        auto* grid = new ThumbnailGrid(parent);
+        grid->SetGridColor(kClWindow);
+        return grid;
+      },
+      .setters =
+          {
+              {"Color", [](QWidget& w, const FormProperty& p, FormBuild&) { As<ThumbnailGrid>(w).SetGridColor(ColorValue(p)); }},
+              {"PictureWidth",
+               [](QWidget& w, const FormProperty& p, FormBuild&) { As<ThumbnailGrid>(w).SetPictureWidth(IntegerValue(p)); }},
+              {"PictureHeight",
+               [](QWidget& w, const FormProperty& p, FormBuild&) { As<ThumbnailGrid>(w).SetPictureHeight(IntegerValue(p)); }},
+              {"ShowCheckBox",
+               [](QWidget& w, const FormProperty& p, FormBuild&) { As<ThumbnailGrid>(w).SetShowCheckBox(BooleanValue(p)); }},
+              {"ShowTitle",
+               [](QWidget& w, const FormProperty& p, FormBuild&) { As<ThumbnailGrid>(w).SetShowTitle(BooleanValue(p)); }},
+              {"MultiRows",
+               [](QWidget& w, const FormProperty& p, FormBuild&) { As<ThumbnailGrid>(w).SetMultiRows(BooleanValue(p)); }},
+              {"BorderStyle",
+               [](QWidget& w, const FormProperty& p, FormBuild&) { As<ThumbnailGrid>(w).setFrameStyle(FrameStyleOf(p)); }},
+          },
+      .clicks = [](QWidget& w) { return ReleaseClickFilter::Installer(As<ThumbnailGrid>(w).viewport()); },
+      .placed = [](QWidget& w, const ControlLook& look) { As<ThumbnailGrid>(w).SetTitleColor(look.font.color); },
+  };
+  return binding;
 }
 
 }  // namespace kv

@@ -14,6 +14,7 @@
 #include "config/controls/color_table.h"
 #include "config/controls/thumbnail_layout.h"
 #include "config/designed_window.h"
+#include "platform/forms/form_class_binding.h"
 #include "image/bitmap32.h"
 
 namespace kv {
@@ -97,5 +98,8 @@ class ThumbnailGrid : public QAbstractScrollArea, public ThumbnailGridView {
   Bitmap32 gray_;
   std::function<void(int32_t)> on_select_item_;
 };
+
+// TKVThumbnail2's creation and own properties (its Color is the grid's).
+const FormClassBinding& ThumbnailGridBinding();
 
 }  // namespace kv

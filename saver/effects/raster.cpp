@@ -179,6 +179,25 @@ void SelfStretchBlock(Bitmap32& bmp, int32_t dx, int32_t dy, int32_t dw, int32_t
   });
 }
 
+void SelfStretchColumnsThenCopy(Bitmap32& bmp, int32_t h, int32_t dx, int32_t dw, int32_t sx, int32_t sw,
+                                const Bitmap32& src, int32_t cx, int32_t cw, int32_t csx) {
+  const AxisMap cols = MapAxis(dx, dw, sx, sw, bmp.Width(), bmp.Width());
+  const int32_t rows = std::min(h, bmp.Height());
+  if (cols.src.empty()) {
+    CopyBlock(bmp, cx, 0, cw, rows, src, csx, 0);
+    return;
+  }
+  const ColumnGather gather = Columns(cols);
+  const size_t width = static_cast<size_t>(cols.src_max - cols.src_min + 1);
+  // Each source row is staged first, as the row being written may be it.
+  std::vector<uint32_t> row(width);
+  for (int32_t y = 0; y < rows; ++y) {
+    std::memcpy(row.data(), bmp.Row(y) + cols.src_min, width * sizeof(uint32_t));
+    gather.Draw(bmp.Row(y) + cols.first, row.data());
+    CopyBlock(bmp, cx, y, cw, 1, src, csx, y);
+  }
+}
+
 void CopyThroughRegion(Bitmap32& work, const Bitmap32& image, const Region& clip) {
   const int32_t w = std::min(work.Width(), image.Width());
   const int32_t h = std::min(work.Height(), image.Height());
@@ -194,7 +213,8 @@ void CopyThroughRegion(Bitmap32& work, const Bitmap32& image, const Region& clip
       for (const Region::Span& span : spans) {
         const int32_t left = std::max(span.left, 0);
         const int32_t right = std::min(span.right, w);
-        if (left < right) std::memcpy(out + left, in + left, static_cast<size_t>(right - left) * sizeof(uint32_t));
+        if (left < right)
+          std::memcpy(out + left, in + left, static_cast<size_t>(right - left) * sizeof(uint32_t));
       }
     }
   }

@@ -28,6 +28,13 @@ void SelfCopyBlock(Bitmap32& bmp, int32_t dx, int32_t dy, int32_t w, int32_t h, 
 void SelfStretchBlock(Bitmap32& bmp, int32_t dx, int32_t dy, int32_t dw, int32_t dh, int32_t sx, int32_t sy,
                       int32_t sw, int32_t sh);
 
+// selfstretch(dx, 0, dw, h <- sx, 0, sw, h) and then copy(cx, 0, cw, h <- src
+// at csx, 0): the stretch leaves every row in place, so both run row by row
+// and a row is still in the cache when its copy comes. The same pixels as
+// the two operations one after the other.
+void SelfStretchColumnsThenCopy(Bitmap32& bmp, int32_t h, int32_t dx, int32_t dw, int32_t sx, int32_t sw,
+                                const Bitmap32& src, int32_t cx, int32_t cw, int32_t csx);
+
 // Copies the pixels of `image` that lie inside `clip` to the same places in
 // `work` (a region effect's copy(0, 0, W, H <- 0, 0) through its clip region).
 void CopyThroughRegion(Bitmap32& work, const Bitmap32& image, const Region& clip);

@@ -344,40 +344,6 @@ TEST_F(ConfigWindowTest, MissingMainWindowOrUnreadableTextIsReported) {
   EXPECT_EQ(Prefs(), "<missing>");
 }
 
-TEST_F(ConfigWindowTest, FrameFromTheSixBooleans) {
-  struct Case {
-    std::vector<std::string> properties;
-    WindowFrame::Border border;
-    bool systemMenu, maximize, minimize, maximized;
-  };
-  const Case cases[] = {
-      {{}, WindowFrame::Border::Single, false, false, false, false},
-      {{"NoFrame = True", "Sizeable = True"}, WindowFrame::Border::None, false, false, false, false},
-      {{"Sizeable = True", "ShowButtons = True", "MaximizeButton = True"},
-       WindowFrame::Border::Sizeable,
-       true,
-       true,
-       false,
-       false},
-      {{"MinimizeButton = True", "MaximizeOnShow = True"},
-       WindowFrame::Border::Single,
-       false,
-       false,
-       true,
-       true},
-  };
-  for (const Case& c : cases) {
-    Load({{Form("MainWindow", {}, c.properties), {}}});
-    ASSERT_TRUE(Open(nullptr));
-    const WindowFrame& f = services_.factory.frames.back();
-    EXPECT_EQ(f.border, c.border);
-    EXPECT_EQ(f.systemMenu, c.systemMenu);
-    EXPECT_EQ(f.maximizeButton, c.maximize);
-    EXPECT_EQ(f.minimizeButton, c.minimize);
-    EXPECT_EQ(f.maximized, c.maximized);
-  }
-}
-
 TEST_F(ConfigWindowTest, PreferencesThatDoNotApplyAreNeitherReadNorWritten) {
   program_ = dir_ / "saver.exe";
   WriteFile(program_, "program");

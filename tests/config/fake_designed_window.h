@@ -95,12 +95,6 @@ using Script = std::function<void(FakeWindow&)>;
 class FakeWindow : public DesignedWindow {
  public:
   explicit FakeWindow(const FormObject& form) : name_(form.name) {
-    auto flag = [&](const char* p) {
-      const FormProperty* found = form.Find(p);
-      return found && found->value.boolean;
-    };
-    booleans_ = {flag("NoFrame"),        flag("Sizeable"),       flag("ShowButtons"),
-                 flag("MaximizeButton"), flag("MinimizeButton"), flag("MaximizeOnShow")};
     for (const FormObject& child : form.children) Add(child);
   }
   std::string Name() const override { return name_; }
@@ -109,13 +103,6 @@ class FakeWindow : public DesignedWindow {
     for (auto& c : controls_) list.push_back(c.get());
     return list;
   }
-  bool NoFrame() const override { return booleans_[0]; }
-  bool Sizeable() const override { return booleans_[1]; }
-  bool ShowButtons() const override { return booleans_[2]; }
-  bool MaximizeButton() const override { return booleans_[3]; }
-  bool MinimizeButton() const override { return booleans_[4]; }
-  bool MaximizeOnShow() const override { return booleans_[5]; }
-  void ApplyFrame(const WindowFrame& f) override { frames->push_back(f); }
   void SetOnShow(std::function<void()> handler) override { onShow_ = std::move(handler); }
   void SetOnClose(std::function<void()> handler) override { onClose_ = std::move(handler); }
   void ShowModal() override {
@@ -135,7 +122,6 @@ class FakeWindow : public DesignedWindow {
     throw Error("no control " + name);
   }
 
-  std::vector<WindowFrame>* frames = nullptr;
   bool shown = false;
   bool closed = false;
   Script script;
@@ -151,7 +137,6 @@ class FakeWindow : public DesignedWindow {
   }
 
   std::string name_;
-  std::vector<bool> booleans_;
   std::vector<std::unique_ptr<FakeControl>> controls_;
   std::function<void()> onShow_, onClose_;
 };
@@ -160,7 +145,6 @@ class FakeFactory : public DesignedWindowFactory {
  public:
   std::unique_ptr<DesignedWindow> Create(const FormObject& form) override {
     auto window = std::make_unique<FakeWindow>(form);
-    window->frames = &frames;
     if (!scripts.empty()) {
       window->script = std::move(scripts.front());
       scripts.pop_front();
@@ -170,7 +154,6 @@ class FakeFactory : public DesignedWindowFactory {
   }
   std::deque<Script> scripts;
   std::vector<std::string> created;  // names of the windows made
-  std::vector<WindowFrame> frames;   // as each window applied it
 };
 
 class FakeDesktop : public DesktopWallpaper {

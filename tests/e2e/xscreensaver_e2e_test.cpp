@@ -176,13 +176,21 @@ TEST(Xscreensaver, InstalledByItselfItRunsOnActivateAndGoesAgain) {
   const std::string own_settings = "timeout:\t0:30:00\nmode:\t\trandom\nlock:\t\tFalse\n";
   const std::string prefs = desktop.Home() + "/.xscreensaver";
   { std::ofstream(prefs, std::ios::binary) << own_settings; }
-  GiveToUser(prefs);
-
+  const std::string data = desktop.Home() + "/.local/share";
   EXPECT_EQ(desktop.Run("chmod +x " + Quote(scr)), 0);
   std::string said;
+  if (::getuid() == 0) {
+    // Left behind by a sudo run: the user cannot read it, so nothing is
+    // written and it stays as it is.
+    ASSERT_EQ(::chmod(prefs.c_str(), 0600), 0);
+    EXPECT_EQ(desktop.Run(Quote(scr) + " --install"), 1);
+    EXPECT_EQ(ReadText(prefs), own_settings);
+    EXPECT_TRUE(FilesBelow(data).empty());
+  }
+  GiveToUser(prefs);
+
   ASSERT_EQ(desktop.Run(Quote(scr) + " --install", &said), 0) << said;
   EXPECT_NE(said.find("--uninstall"), std::string::npos) << said;
-  const std::string data = desktop.Home() + "/.local/share";
   EXPECT_TRUE(fs::exists(data + "/kvsaver/xscreensaver/sea-scenes.scr"));
   EXPECT_TRUE(fs::exists(data + "/applications/kvsaver-sea-scenes.desktop"));
 

@@ -154,6 +154,28 @@ TEST(RasterTest, SelfStretchSqueezeLikeAPush) {
   EXPECT_EQ(Row(b, 3), Row(before, 3));
 }
 
+// The row-by-row squeeze and copy of the horizontal push effects against the
+// two operations one after the other: mirrored and clipped stretches, copies
+// partly outside, heights other than the bitmap's.
+TEST(RasterTest, SelfStretchColumnsThenCopyMatchesTheTwoOperations) {
+  ScopedRandSeed seed(7);
+  for (int round = 0; round < 400; ++round) {
+    const int32_t w = 1 + Random(40), h = 1 + Random(9);
+    const Bitmap32 before = Numbered(w, h);
+    const Bitmap32 image = Numbered(w, h, 500000u);
+    const int32_t rows = h + Random(3) - 1;
+    const int32_t dx = Random(w + 4) - 2, dw = Random(2 * w + 3) - w - 1;
+    const int32_t sx = Random(w + 4) - 2, sw = Random(2 * w + 3) - w - 1;
+    const int32_t cx = Random(w + 4) - 2, cw = Random(w + 3), csx = Random(w + 4) - 2;
+    Bitmap32 expected = before;
+    SelfStretchBlock(expected, dx, 0, dw, rows, sx, 0, sw, rows);
+    CopyBlock(expected, cx, 0, cw, rows, image, csx, 0);
+    Bitmap32 actual = before;
+    SelfStretchColumnsThenCopy(actual, rows, dx, dw, sx, sw, image, cx, cw, csx);
+    ASSERT_EQ(actual, expected) << "round " << round;
+  }
+}
+
 TEST(RasterTest, CopyThroughRegionCopiesOnlyInside) {
   const Bitmap32 image = Numbered(6, 5);
   Bitmap32 work(6, 5, 0);

@@ -57,8 +57,10 @@ void ExpectClampedAtEveryLevel(int32_t w, int32_t h, Shade shade, const std::str
 TEST(Shading, ClampsEveryColourByteAtEveryLevel) {
   for (const auto& [w, h] : {std::pair{37, 5}, std::pair{5, 37}, std::pair{129, 3}}) {
     for (const int32_t amount : {1, 7, 48, 127, 300, 100000}) {
-      for (const auto& [start, count] :
+      for (const std::pair<int32_t, int32_t>& strip :
            {std::pair{0, 2}, std::pair{1, 3}, std::pair{-4, 17}, std::pair{3, 200}, std::pair{-10, 5}}) {
+        const int32_t start = strip.first;
+        const int32_t count = strip.second;
         const std::string what = std::to_string(w) + "x" + std::to_string(h) + " amount " +
                                  std::to_string(amount) + " strip " + std::to_string(start) + "+" +
                                  std::to_string(count);

@@ -53,7 +53,8 @@ TEST(WindowFactory, BuiltInLookWhereTheTextSaysNothing) {
   EXPECT_EQ(dialog.palette().color(QPalette::Window).rgb() & 0xFFFFFF, 0xF0F0F0u);
   EXPECT_EQ(QFontInfo(dialog.font()).family(), "MS Sans Serif");
   EXPECT_EQ(dialog.font().pixelSize(), 11);
-  EXPECT_FALSE(window->NoFrame() || window->Sizeable() || window->ShowButtons());
+  EXPECT_EQ(static_cast<QtDesignedWindow&>(*window).Frame().border, WindowFrame::Border::Single);
+  EXPECT_FALSE(static_cast<QtDesignedWindow&>(*window).Frame().systemMenu);
 }
 
 TEST(WindowFactory, ControlsInCreationOrderWithTheirProperties) {
@@ -78,7 +79,7 @@ TEST(WindowFactory, ControlsInCreationOrderWithTheirProperties) {
   QDialog& dialog = DialogOf(*window);
   EXPECT_EQ(dialog.windowTitle(), "About Bob's Saver");
   EXPECT_EQ(dialog.size(), QSize(300, 200));
-  EXPECT_TRUE(window->ShowButtons());
+  EXPECT_TRUE(static_cast<QtDesignedWindow&>(*window).Frame().systemMenu);
 
   std::vector<std::string> names;
   std::vector<std::string> classes;
@@ -175,7 +176,7 @@ TEST(WindowFactory, UnknownClassOrBadValueMakesNoWindow) {
 TEST(WindowFactory, AlignedControlsDockTopBottomLeftRightThenClient) {
   QtDesignedWindowFactory factory;
   auto window = factory.Create(Object(
-      "W", "TfmKVConfigWindow", {Int("ClientWidth", 400), Int("ClientHeight", 300)},
+      "W", "TfmKVConfigWindow", {Int("ClientWidth", 400), Int("ClientHeight", 300), Bool("Sizeable", true)},
       {
           Object("Fill", "TPanel", {Ident("Align", "alClient")}),
           Object("West", "TPanel", {Ident("Align", "alLeft"), Int("Width", 50)}),
@@ -205,6 +206,41 @@ TEST(WindowFactory, AlignedControlsDockTopBottomLeftRightThenClient) {
   DialogOf(*window).hide();
 }
 
+// The window is framed once, from the six booleans its text sets.
+TEST(WindowFactory, FrameFromTheSixBooleans) {
+  struct Case {
+    std::vector<FormProperty> properties;
+    WindowFrame::Border border;
+    bool systemMenu, maximize, minimize, maximized;
+  };
+  const Case cases[] = {
+      {{}, WindowFrame::Border::Single, false, false, false, false},
+      {{Bool("NoFrame", true), Bool("Sizeable", true)}, WindowFrame::Border::None, false, false, false, false},
+      {{Bool("Sizeable", true), Bool("ShowButtons", true), Bool("MaximizeButton", true)},
+       WindowFrame::Border::Sizeable,
+       true,
+       true,
+       false,
+       false},
+      {{Bool("MinimizeButton", true), Bool("MaximizeOnShow", true)},
+       WindowFrame::Border::Single,
+       false,
+       false,
+       true,
+       true},
+  };
+  QtDesignedWindowFactory factory;
+  for (const Case& c : cases) {
+    auto window = factory.Create(Object("MainWindow", "TfmKVConfigWindow", c.properties));
+    const WindowFrame& f = static_cast<QtDesignedWindow&>(*window).Frame();
+    EXPECT_EQ(f.border, c.border);
+    EXPECT_EQ(f.systemMenu, c.systemMenu);
+    EXPECT_EQ(f.maximizeButton, c.maximize);
+    EXPECT_EQ(f.minimizeButton, c.minimize);
+    EXPECT_EQ(f.maximized, c.maximized);
+  }
+}
+
 TEST(WindowFactory, FrameFlagsCentringAndShowCloseHooks) {
   QtDesignedWindowFactory factory;
   struct Case {
@@ -221,7 +257,7 @@ TEST(WindowFactory, FrameFlagsCentringAndShowCloseHooks) {
   };
   for (const Case& c : cases) {
     auto window = factory.Create(Object("W", "TfmKVConfigWindow", {Int("Width", 400), Int("Height", 300)}));
-    window->ApplyFrame(ResolveWindowFrame(c.booleans));
+    static_cast<QtDesignedWindow&>(*window).ApplyFrame(ResolveWindowFrame(c.booleans));
     const Qt::WindowFlags flags = DialogOf(*window).windowFlags();
     EXPECT_EQ(flags.testFlag(Qt::FramelessWindowHint), c.frameless);
     EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), c.close_button);
@@ -233,7 +269,7 @@ TEST(WindowFactory, FrameFlagsCentringAndShowCloseHooks) {
   }
 
   auto window = factory.Create(Object("Hooks", "TfmKVConfigWindow", {}, {Object("L", "TLabel", {})}));
-  window->ApplyFrame(ResolveWindowFrame({}));
+  static_cast<QtDesignedWindow&>(*window).ApplyFrame(ResolveWindowFrame({}));
   int shows = 0;
   int closes = 0;
   bool label_shown_at_show = false;
@@ -262,7 +298,7 @@ TEST(WindowFactory, FrameFlagsCentringAndShowCloseHooks) {
   window->ShowModal();
   EXPECT_TRUE(open_after_escape);
   EXPECT_EQ(closes, 2);
-  window->ApplyFrame(ResolveWindowFrame({.noFrame = true}));
+  static_cast<QtDesignedWindow&>(*window).ApplyFrame(ResolveWindowFrame({.noFrame = true}));
   window->SetOnShow([&] { QTimer::singleShot(0, [&] { QTest::keyClick(&DialogOf(*window), Qt::Key_Escape); }); });
   window->ShowModal();
   EXPECT_EQ(closes, 3);
@@ -273,7 +309,7 @@ TEST(WindowFactory, AHugeCaptionIsCutForTheWindowSystem) {
   QtDesignedWindowFactory factory;
   auto window = factory.Create(
       Object("W", "TfmKVConfigWindow", {Int("Width", 200), Int("Height", 150), Str("Caption", std::string(50 << 20, 'A'))}));
-  window->ApplyFrame(ResolveWindowFrame({}));
+  static_cast<QtDesignedWindow&>(*window).ApplyFrame(ResolveWindowFrame({}));
   QDialog& dialog = DialogOf(*window);
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -308,7 +344,7 @@ bool SetWmState(WId window, long state, bool mapped) {
 TEST(WindowFactory, ShowHookRunsOncePerOpening) {
   QtDesignedWindowFactory factory;
   auto window = factory.Create(Object("W", "TfmKVConfigWindow", {Int("Width", 200), Int("Height", 150)}));
-  window->ApplyFrame(ResolveWindowFrame({.showButtons = true, .minimizeButton = true}));
+  static_cast<QtDesignedWindow&>(*window).ApplyFrame(ResolveWindowFrame({.showButtons = true, .minimizeButton = true}));
   int shows = 0;
   window->SetOnShow([&] { ++shows; });
   QDialog& dialog = DialogOf(*window);

@@ -1,41 +1,19 @@
 // The worked example of docs/AUTHORING.md, taken from the page itself,
-// built into a scene and packed without a warning.
+// built into a scene and packed without a warning (tests/e2e clicks its
+// buttons).
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "base/text.h"
 #include "image/bmp_codec.h"
+#include "tests/tools/authoring_page.h"
 #include "tests/tools/tool_runner.h"
 
 namespace kv::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The files of the page: a fenced block after an "<!-- example: NAME -->" line.
-std::vector<std::pair<std::string, std::string>> ExampleFiles(const std::string& page) {
-  std::vector<std::pair<std::string, std::string>> files;
-  std::istringstream in(page);
-  std::string line, name, content;
-  enum { kText, kBeforeFence, kInFence } state = kText;
-  while (std::getline(in, line)) {
-    if (state == kText && line.starts_with("<!-- example: ")) {
-      name = line.substr(14, line.find(" -->") - 14);
-      state = kBeforeFence;
-    } else if (state == kBeforeFence && line.starts_with("```")) {
-      content.clear();
-      state = kInFence;
-    } else if (state == kInFence && line == "```") {
-      files.emplace_back(name, content);
-      state = kText;
-    } else if (state == kInFence) {
-      content += line + "\n";
-    }
-  }
-  return files;
-}
 
 // Walks the form definition file by its counts; the form names, or a
 // failure when a count is wrong or lines are left over.

@@ -185,6 +185,25 @@ TEST_F(XscreensaverTest, OthersDescriptionsAreNeitherOverwrittenNorRemoved) {
   EXPECT_EQ(ReadFile(dir_ / "config/other.xml"), "theirs");
 }
 
+// Without xscreensaver the copy and the desktop entry are still made, and
+// the user is told what is missing; ~/.xscreensaver is not touched.
+TEST_F(XscreensaverTest, WithoutXscreensaverTheCopyAndTheMenuEntryAreStillMade) {
+  fs::create_directory(dir_ / "bin");
+  fs::create_symlink("/usr/bin/timeout", dir_ / "bin/timeout");
+  fs::create_symlink("/usr/bin/env", dir_ / "bin/env");
+  const ToolRun run =
+      RunProgram(KvtoolPath(), "xscreensaver install " + Quote(scr_) + " --config-dir " + Quote(dir_ / "config"),
+                 dir_.path(), "HOME=" + Quote(home_) + " XDG_DATA_HOME=" + Quote(data_) + " PATH=" + Quote(dir_ / "bin"));
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "\"registered\": false")) << run.out;
+  EXPECT_TRUE(Has(run.err, "xscreensaver is not installed")) << run.err;
+  EXPECT_TRUE(fs::exists(program_));
+  EXPECT_TRUE(fs::exists(data_ + "/applications/kvsaver-sea-scenes.desktop"));
+  EXPECT_FALSE(fs::exists(home_ + "/.xscreensaver"));
+  ASSERT_EQ(Remove().code, 0);
+  EXPECT_FALSE(fs::exists(data_ + "/kvsaver"));
+}
+
 TEST_F(XscreensaverTest, RefusesWhatIsNotAScreensaver) {
   WriteFile(dir_ / "notes.txt", "text");
   const std::pair<std::string, std::string> cases[] = {
