@@ -182,7 +182,7 @@ int RunUninstallMode() {
     const std::string name = xss::ModeName(std::filesystem::path(OwnFile()).stem().string());
     const xss::UninstallReport r = xss::UninstallScreensaver(name, xss::InstallEnvironment::FromEnvironment());
     std::printf("Uninstalled %s: %s%zu files removed.\n", r.name.c_str(),
-                r.unregistered ? "taken out of xscreensaver (its earlier selection is back), " : "",
+                r.unregistered ? "taken out of xscreensaver's list (with the selection it had before), " : "",
                 r.removed.size());
     for (const auto& note : r.notes) std::printf("%s\n", note.c_str());
     return 0;

@@ -14,7 +14,8 @@ namespace {
 
 constexpr int32_t kTransitionFrameWidth = 800;
 constexpr int32_t kTransitionFrameHeight = 600;
-// While no idle handler runs, the loop waits for messages at most this long.
+// While no idle handler runs, or nothing of the show can be seen, the loop
+// waits for messages at most this long.
 constexpr uint32_t kWaitMessageMs = 100;
 
 }  // namespace
@@ -44,7 +45,9 @@ void TKVfmScrSvr::ShowModal() {
       if (FormCloseQuery()) break;
       continue;
     }
-    if (idle_installed_) {
+    // Nothing is drawn while nothing of it can be seen (a covered window,
+    // a host window that is unmapped).
+    if (idle_installed_ && backend_.Screen().Visible()) {
       IdleFrame();
     } else {
       pump.WaitMessage(kWaitMessageMs);

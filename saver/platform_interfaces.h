@@ -72,6 +72,10 @@ class ShowScreen {
   // window is black. Screens that follow their size by themselves (through
   // the event pump) need not do anything here.
   virtual void TrackSize() {}
+  // Whether anything of the show can be seen now (a window is mapped and
+  // not wholly covered). While it cannot, the show draws nothing and waits
+  // for messages instead.
+  virtual bool Visible() const { return true; }
 };
 
 // What the platform delivers to the show while it processes messages.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/cp1252.h"
 #include "base/error.h"
 #include "base/ini_file.h"
 #include "base/regular_file.h"
@@ -67,10 +68,15 @@ SceneFileData LoadSceneManifest(const std::string& manifestPath) {
   const fs::path base = fs::path(manifestPath).parent_path();
 
   SceneFileData data;
-  data.Title = Utf8ToCp1252(ini.ReadString("Scene", "Title", ""));
-  data.Note = Utf8ToCp1252(ini.ReadString("Scene", "Note", ""));
-  data.LegacySound = Utf8ToCp1252(ini.ReadString("Scene", "LegacySound", ""));
-  data.TrailerText = Utf8ToCp1252(ini.ReadString("Scene", "Trailer", ""));
+  // Texts exactly (an error names a character Windows-1252 lacks); file
+  // names as kvtool pack names the files.
+  const auto text = [&](const char* key) {
+    return Utf8ToCp1252Exact(ini.ReadString("Scene", key, ""), manifestPath + ": [Scene] " + key);
+  };
+  data.Title = text("Title");
+  data.Note = text("Note");
+  data.LegacySound = Utf8ToCp1252Name(ini.ReadString("Scene", "LegacySound", ""));
+  data.TrailerText = text("Trailer");
   data.TailLayout = ini.ReadInteger("Scene", "Tail", 1) == 0 ? SceneFileData::Tail::None : SceneFileData::Tail::Full;
 
   const std::string background = ini.ReadString("Scene", "Background", "");
@@ -133,7 +139,7 @@ SceneFileData LoadSceneManifest(const std::string& manifestPath) {
   for (int32_t i = 1; i <= TSoundRecord::kSlotCount; ++i) {
     const std::string s = "Sound" + std::to_string(i);
     TSoundRecord& slot = data.Sounds[static_cast<size_t>(i - 1)];
-    slot.FileName = Utf8ToCp1252(ini.ReadString(s, "FileName", ""));
+    slot.FileName = Utf8ToCp1252Name(ini.ReadString(s, "FileName", ""));
     if (slot.FileName.size() > TSoundRecord::kMaxFileName) {
       throw Error(manifestPath + ": [" + s + "] FileName is longer than 255 bytes");
     }

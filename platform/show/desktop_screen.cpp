@@ -254,6 +254,12 @@ void DesktopScreen::ClearToBlack() {
 
 void DesktopScreen::Capture(Bitmap32& target) { CopyTopLeft(gl_ ? gl_->Surface() : canvas_, target); }
 
+bool DesktopScreen::Visible() const {
+  if (gl_ && gl_->isExposed()) return true;
+  return std::any_of(windows_.begin(), windows_.end(),
+                     [](const auto& window) { return window->ShowsCanvas() && window->isExposed(); });
+}
+
 void DesktopScreen::SetCursorVisible(bool visible) {
   cursorVisible_ = visible;
   if (gl_) ApplyCursor(*gl_, visible);

@@ -62,6 +62,8 @@ class DesktopScreen final : public ShowScreen {
   void ClearToBlack() override;
   void Capture(Bitmap32& target) override;
   void SetCursorVisible(bool visible) override;
+  // Whether a window showing the show is exposed.
+  bool Visible() const override;
 
   // Whether frames go to the OpenGL window.
   bool Scaled() const { return gl_ != nullptr; }

@@ -15,6 +15,7 @@ namespace kv {
 namespace {
 
 bool g_x_failed = false;
+constexpr long kWatched = ExposureMask | StructureNotifyMask | VisibilityChangeMask;
 
 int RecordXError(Display*, XErrorEvent*) {
   g_x_failed = true;
@@ -91,9 +92,10 @@ X11Drawable::X11Drawable(unsigned long id) : connection_(std::make_unique<X11Con
     if (list[i].depth == depth_) bitsPerPixel = list[i].bits_per_pixel;
   }
   if (list != nullptr) XFree(list);
-  // Exposures and size changes come to this connection too (each client
-  // selects its own).
-  XSelectInput(display_, window_, ExposureMask | StructureNotifyMask);
+  mapped_ = attributes.map_state == IsViewable;
+  // Exposures, size changes, mapping and covering come to this connection
+  // too (each client selects its own).
+  XSelectInput(display_, window_, kWatched);
   direct_ = bitsPerPixel == 32 && (depth_ == 24 || depth_ == 32) && visual->red_mask == 0xFF0000 &&
             visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF && ImageByteOrder(display_) == LSBFirst;
 }
@@ -138,22 +140,37 @@ void X11Drawable::Put(const Bitmap32& bitmap, int32_t sx, int32_t sy, int32_t w,
 
 bool X11Drawable::Sync() { return connection_->Sync(); }
 
-bool X11Drawable::TakeExposed() {
-  bool exposed = false;
+void X11Drawable::Poll() {
   XEvent event;
-  while (XCheckTypedWindowEvent(display_, window_, Expose, &event)) exposed = true;
-  return exposed;
+  while (XCheckWindowEvent(display_, window_, kWatched, &event)) {
+    switch (event.type) {
+      case Expose:
+        exposed_ = true;
+        break;
+      case ConfigureNotify:
+        width_ = event.xconfigure.width;
+        height_ = event.xconfigure.height;
+        break;
+      case MapNotify:
+        mapped_ = true;
+        break;
+      case UnmapNotify:
+        mapped_ = false;
+        break;
+      case VisibilityNotify:
+        obscured_ = event.xvisibility.state == VisibilityFullyObscured;
+        break;
+      default:
+        break;
+    }
+  }
 }
 
-bool X11Drawable::TakeResized() {
-  const int32_t width = width_;
-  const int32_t height = height_;
-  XEvent event;
-  while (XCheckTypedWindowEvent(display_, window_, ConfigureNotify, &event)) {
-    width_ = event.xconfigure.width;
-    height_ = event.xconfigure.height;
-  }
-  return width_ != width || height_ != height;
+bool X11Drawable::TakeExposed() {
+  Poll();
+  const bool exposed = exposed_;
+  exposed_ = false;
+  return exposed;
 }
 
 void StretchNearest(const Bitmap32& source, Bitmap32& target) {

@@ -37,12 +37,15 @@ class X11Drawable {
   // Waits until the server has handled every request; false when one of
   // them failed (the window is gone).
   bool Sync();
+  // Takes in what happened to the window (exposures, size, mapping,
+  // covering) since the last call; Width, Height and Viewable then report
+  // the news.
+  void Poll();
   // Whether parts of the window lost their content (it was mapped, or
   // uncovered) since the last call.
   bool TakeExposed();
-  // Takes in the window's size changes since the last call (Width, Height
-  // then report the new size); true when the size changed.
-  bool TakeResized();
+  // Whether the window is mapped and not wholly covered.
+  bool Viewable() const { return mapped_ && !obscured_; }
 
  private:
   std::unique_ptr<X11Connection> connection_;
@@ -54,6 +57,9 @@ class X11Drawable {
   int32_t height_ = 0;
   int32_t depth_ = 0;
   bool direct_ = false;  // the visual takes Bitmap32 words as they are
+  bool exposed_ = false;
+  bool mapped_ = true;
+  bool obscured_ = false;
 };
 
 // Waits until X11 window `id` is viewable (the preview's host shows it).

@@ -39,9 +39,17 @@ void X11WindowScreen::Capture(Bitmap32& target) { CopyTopLeft(canvas_, target); 
 void X11WindowScreen::SetCursorVisible(bool) {}
 
 void X11WindowScreen::TrackSize() {
-  if (lost_ || !window_->TakeResized()) return;
+  if (lost_) return;
+  window_->Poll();
+  if (window_->Width() == canvas_.Width() && window_->Height() == canvas_.Height()) return;
   canvas_.SetSize(window_->Width(), window_->Height(), 0xFF000000u);
   ClearToBlack();
+}
+
+bool X11WindowScreen::Visible() const {
+  if (lost_) return true;  // the show is about to end: nothing to wait for
+  window_->Poll();
+  return window_->Viewable();
 }
 
 void X11WindowScreen::Flush(int32_t left, int32_t top, int32_t right, int32_t bottom) {

@@ -34,6 +34,7 @@ class X11WindowScreen final : public ShowScreen {
   void Capture(Bitmap32& target) override;
   void SetCursorVisible(bool visible) override;
   void TrackSize() override;
+  bool Visible() const override;
 
  private:
   void Flush(int32_t left, int32_t top, int32_t right, int32_t bottom);

@@ -28,6 +28,7 @@ class FakeScreen final : public ShowScreen {
   bool scaled_available = false;
   bool can_draw = true;
   bool cursor_visible = true;
+  bool visible = true;
   int32_t clears = 0;
   int32_t captures = 0;
   std::vector<PresentCall> presents;
@@ -52,7 +53,8 @@ class FakeScreen final : public ShowScreen {
     ++captures;
     target.Fill(0xFF000000u);
   }
-  void SetCursorVisible(bool visible) override { cursor_visible = visible; }
+  void SetCursorVisible(bool shown) override { cursor_visible = shown; }
+  bool Visible() const override { return visible; }
 };
 
 class FakePump final : public EventPump {
@@ -67,7 +69,11 @@ class FakePump final : public EventPump {
     ++calls;
     if (input && on_process) on_process(*input);
   }
-  void WaitMessage(uint32_t) override { ProcessMessages(); }
+  int32_t waits = 0;
+  void WaitMessage(uint32_t) override {
+    ++waits;
+    ProcessMessages();
+  }
 };
 
 class FakeSound final : public SoundDevice {

@@ -121,6 +121,26 @@ TEST_F(InputRulesTest, ModalLoopRunsFramesUntilInputEndsIt) {
   EXPECT_EQ(backend.pump.input, nullptr);
 }
 
+// A show nobody can see (its windows covered or unmapped) draws nothing and
+// waits for messages; it draws again once it can be seen.
+TEST_F(InputRulesTest, NothingIsDrawnWhileTheShowCannotBeSeen) {
+  AddPicture("a.bmp");
+  backend.screen.visible = false;
+  int32_t framesWhileHidden = -1;
+  backend.pump.on_process = [&](ShowInput& in) {
+    if (backend.pump.calls == 6) {
+      framesWhileHidden = static_cast<int32_t>(backend.screen.presents.size());
+      backend.screen.visible = true;
+    }
+    if (backend.screen.presents.size() == 3) in.KeyPress(' ');
+  };
+  TKVfmScrSvr w(project, backend);
+  w.ShowModal();
+  EXPECT_EQ(framesWhileHidden, 0);
+  EXPECT_GE(backend.pump.waits, 3);  // one per pass while hidden
+  EXPECT_EQ(backend.screen.presents.size(), 3u);
+}
+
 TEST_F(InputRulesTest, EmptyPlayListShowsTheMessageAndWaitsForInput) {
   AddPicture("a.bmp", 16, 8, 0xFF000000u, false);
   MessageRecorder messages;

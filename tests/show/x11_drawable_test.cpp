@@ -152,6 +152,42 @@ TEST(X11WindowScreen, RedrawsTheWholeCanvasAfterAnExpose) {
   EXPECT_EQ(test::ScreenPixel(55, 55, host.Id()), 0x20A040u);
 }
 
+// The host window's size and mapping are followed: a grown window gets a
+// black canvas of its new size; an unmapped or wholly covered one is not
+// visible.
+TEST(X11WindowScreen, FollowsTheHostWindowsSizeAndVisibility) {
+  HostWindow host(100, 100, 200, 150);
+  InputRouter router;
+  X11WindowScreen screen(host.Id(), router);
+  EXPECT_TRUE(screen.Visible());
+  screen.Present(0, 0, Bitmap32(200, 150, 0xFF20A040u));
+  Display* display = XOpenDisplay(nullptr);
+  XResizeWindow(display, host.Id(), 400, 300);
+  XSync(display, False);
+  usleep(100000);
+  screen.TrackSize();
+  EXPECT_EQ(screen.ScreenWidth(), 400);
+  EXPECT_EQ(screen.ScreenHeight(), 300);
+  EXPECT_EQ(test::ScreenPixel(100, 100, host.Id()), 0x000000u);  // nothing of the old frame
+  EXPECT_EQ(test::ScreenPixel(399, 299, host.Id()), 0x000000u);
+
+  const Window cover = XCreateSimpleWindow(display, DefaultRootWindow(display), 50, 50, 600, 500, 0, 0, 0);
+  XMapWindow(display, cover);
+  XSync(display, False);
+  usleep(100000);
+  EXPECT_FALSE(screen.Visible());
+  XUnmapWindow(display, cover);
+  XSync(display, False);
+  usleep(100000);
+  EXPECT_TRUE(screen.Visible());
+  XUnmapWindow(display, host.Id());
+  XSync(display, False);
+  usleep(100000);
+  EXPECT_FALSE(screen.Visible());
+  XDestroyWindow(display, cover);
+  XCloseDisplay(display);
+}
+
 TEST(X11WindowScreen, RefusesAWindowThatDoesNotExist) {
   InputRouter router;
   EXPECT_THROW({ X11WindowScreen screen(0x7FFFFFF, router); }, Error);

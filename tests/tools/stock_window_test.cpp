@@ -87,6 +87,9 @@ TEST_F(StockWindowTest, GrowsWithThePicturesAndLeavesOutMissingNames) {
   for (const char* present : {"lblWebsite", "lblSubtitle"}) {
     EXPECT_NE(named.find(present), std::string::npos) << present;
   }
+  // A name such as "Sun & Sea" keeps its "&": labels take no accelerator.
+  EXPECT_EQ(Matches(named, "\"ShowAccelChar\": (true)").size(), 0u);
+  EXPECT_GE(Matches(named, "\"ShowAccelChar\": (false)").size(), 4u);
 }
 
 }  // namespace

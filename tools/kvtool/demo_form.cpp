@@ -167,6 +167,8 @@ void Label(FormText& f, const std::string& name, const std::string& caption, int
   f.Begin(name, "TLabel", left, top, width, height);
   f.Line("AutoSize = False");
   f.Line("Caption = '" + caption + "'");
+  // Names such as "Sun & Sea" keep their "&".
+  f.Line("ShowAccelChar = False");
   f.Line("Transparent = True");
   Font(f, fontHeight, color, bold);
   f.End();
@@ -199,6 +201,7 @@ void LinkLabel(FormText& f, const std::string& name, const std::string& caption,
                const WindowDesign& design) {
   f.Begin(name, "TLabel", 16, top, width, 18);
   f.Line("Caption = '" + caption + "'");
+  f.Line("ShowAccelChar = False");
   f.Line("Cursor = crHandPoint");
   f.Line("Transparent = True");
   Font(f, -12, Colour(design.linkColour), false, true);
