@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "image/jpeg_codec.h"
+#include "image/picture_limits.h"
 
 namespace kv {
 namespace {

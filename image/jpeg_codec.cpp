@@ -7,6 +7,7 @@
 
 #include "base/error.h"
 #include "image/jpeg_error.h"
+#include "image/picture_limits.h"
 
 namespace kv {
 namespace {

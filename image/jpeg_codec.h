@@ -14,9 +14,6 @@ struct JpegSize {
   int32_t height = 0;
 };
 
-// Largest picture any decoder here accepts (width * height).
-inline constexpr int64_t kMaxPicturePixels = int64_t{1} << 26;
-
 // The size in the stream's header. Errors raise kv::Error("JPEG error #N")
 // with the decoder's message number.
 JpegSize ReadJpegSize(const uint8_t* data, size_t size);

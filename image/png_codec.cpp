@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/error.h"
-#include "image/jpeg_codec.h"
+#include "image/picture_limits.h"
 
 namespace kv {
 

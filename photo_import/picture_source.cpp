@@ -15,6 +15,7 @@
 #include "image/bmp_codec.h"
 #include "image/gif_decoder.h"
 #include "image/jpeg_codec.h"
+#include "image/picture_limits.h"
 #include "image/png_codec.h"
 #include "photo_import/photo_metadata.h"
 

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kv {
 namespace {
@@ -62,6 +67,58 @@ Taps MakeTaps(int32_t source, int32_t target) {
         (1 << kWeightBits) - total;
   }
   return taps;
+}
+
+// sum[i] += wa * a[i] + wb * b[i] for i < count.
+void AddWeightedRows(int32_t* sum, const uint8_t* a, const uint8_t* b, int32_t wa, int32_t wb, size_t count) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Bytes of a and b interleaved as 16-bit lanes (a0 b0 a1 b1 ...) times
+  // (wa wb ...), each pair added into 32 bits: 16 bytes a step.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i weights =
+      _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(wb) << 16 | (static_cast<uint32_t>(wa) & 0xFFFFu)));
+  for (; i + 16 <= count; i += 16) {
+    const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const __m128i halves[2] = {_mm_unpacklo_epi8(va, vb), _mm_unpackhi_epi8(va, vb)};
+    for (int h = 0; h < 2; ++h) {
+      const __m128i quarters[2] = {_mm_unpacklo_epi8(halves[h], zero), _mm_unpackhi_epi8(halves[h], zero)};
+      for (int q = 0; q < 2; ++q) {
+        auto* s = reinterpret_cast<__m128i*>(sum + i + 8 * h + 4 * q);
+        _mm_storeu_si128(s, _mm_add_epi32(_mm_loadu_si128(s), _mm_madd_epi16(quarters[q], weights)));
+      }
+    }
+  }
+#endif
+  for (; i < count; ++i) sum[i] += wa * a[i] + wb * b[i];
+}
+
+// sum[c] = the sum over k < n of w[k] times byte c of the pixel at p + 4k.
+void WeightedPixelSum(const uint8_t* p, const int32_t* w, int32_t n, int32_t sum[4]) {
+  int32_t k = 0;
+#if defined(__SSE2__)
+  // Two taps at a time: the two pixels' bytes interleaved as 16-bit lanes
+  // (B0 B1 G0 G1 R0 R1 A0 A1) times (w0 w1 ...), each pair added into 32
+  // bits; the weights fit 16 bits (kWeightBits is 14).
+  const __m128i zero = _mm_setzero_si128();
+  __m128i acc = zero;
+  for (; k + 1 < n; k += 2) {
+    int32_t two[2];
+    std::memcpy(two, p + 4 * k, sizeof(two));
+    const __m128i pair =
+        _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(two[0]), _mm_cvtsi32_si128(two[1])), zero);
+    const auto weights = static_cast<int32_t>(static_cast<uint32_t>(w[k + 1]) << 16 |
+                                              (static_cast<uint32_t>(w[k]) & 0xFFFFu));
+    acc = _mm_add_epi32(acc, _mm_madd_epi16(pair, _mm_set1_epi32(weights)));
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(sum), acc);
+#else
+  for (int c = 0; c < 4; ++c) sum[c] = 0;
+#endif
+  for (; k < n; ++k) {
+    for (int c = 0; c < 4; ++c) sum[c] += w[k] * p[4 * k + c];
+  }
 }
 
 // A fixed-point sum back to a byte.
@@ -131,11 +188,12 @@ Bitmap32 ReducePicture(const Bitmap32& picture, int32_t width, int32_t height) {
     const int32_t first = down.first[static_cast<size_t>(y)];
     const int32_t* w = &down.weights[static_cast<size_t>(y) * static_cast<size_t>(down.count)];
     const int32_t n = std::min(down.count, sh - first);
-    for (int32_t k = 0; k < n; ++k) {
-      const int32_t weight = w[k];
-      if (weight == 0) continue;
-      const auto* in = reinterpret_cast<const uint8_t*>(source.Row(first + k));
-      for (size_t i = 0; i < row_bytes; ++i) sum[i] += weight * in[i];
+    for (int32_t k = 0; k < n; k += 2) {
+      // An odd last row goes with itself at weight 0.
+      const int32_t next = k + 1 < n ? k + 1 : k;
+      AddWeightedRows(sum.data(), reinterpret_cast<const uint8_t*>(source.Row(first + k)),
+                      reinterpret_cast<const uint8_t*>(source.Row(first + next)), w[k], next > k ? w[next] : 0,
+                      row_bytes);
     }
     auto* out = reinterpret_cast<uint8_t*>(rows.Row(y));
     for (size_t i = 0; i < row_bytes; ++i) out[i] = Channel(sum[i]);
@@ -152,13 +210,9 @@ Bitmap32 ReducePicture(const Bitmap32& picture, int32_t width, int32_t height) {
       const uint8_t* p = in + 4 * static_cast<size_t>(first);
       const int32_t* w = &across.weights[static_cast<size_t>(x) * static_cast<size_t>(across.count)];
       const int32_t n = std::min(across.count, sw - first);
-      int32_t b = 0, g = 0, r = 0;
-      for (int32_t k = 0; k < n; ++k) {
-        b += w[k] * p[4 * k];
-        g += w[k] * p[4 * k + 1];
-        r += w[k] * p[4 * k + 2];
-      }
-      row[x] = 0xFF000000u | uint32_t{Channel(r)} << 16 | uint32_t{Channel(g)} << 8 | Channel(b);
+      int32_t sum4[4];
+      WeightedPixelSum(p, w, n, sum4);
+      row[x] = 0xFF000000u | uint32_t{Channel(sum4[2])} << 16 | uint32_t{Channel(sum4[1])} << 8 | Channel(sum4[0]);
     }
   }
   return out;

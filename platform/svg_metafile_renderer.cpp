@@ -8,7 +8,7 @@
 
 #include "base/error.h"
 #include "config/metafile_svg.h"
-#include "image/jpeg_codec.h"
+#include "image/picture_limits.h"
 
 namespace kv {
 

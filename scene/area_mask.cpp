@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/error.h"
-#include "image/jpeg_codec.h"
+#include "image/picture_limits.h"
 #include "scene/area_colors.h"
 
 namespace kv {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "project/kvc_project.h"
 #include "project/preferences.h"
 #include "project/unpack_payload.h"
+#include "render/smooth_resize.h"
 #include "xscreensaver/desktop_entry.h"
 #include "xscreensaver/preferences_edit.h"
 #include "xscreensaver/programs_list.h"
@@ -178,6 +180,16 @@ class Writes {
   std::vector<fs::path> made_;
 };
 
+// The preview picture no larger than an application icon needs.
+Bitmap32 IconOf(const Bitmap32& preview) {
+  constexpr int32_t kIconSize = 256;
+  const int32_t longest = std::max(preview.Width(), preview.Height());
+  if (longest <= kIconSize) return preview;
+  Bitmap32 icon(std::max(1, preview.Width() * kIconSize / longest), std::max(1, preview.Height() * kIconSize / longest));
+  SmoothResize(preview, icon);
+  return icon;
+}
+
 // The settings and the preview picture (as PNG) of a screensaver's payload.
 struct PayloadFacts {
   TKVCSetting settings;
@@ -193,7 +205,7 @@ PayloadFacts ReadPayload(const std::string& program) {
     const std::string& preview = project.Setting.PreviewFile;
     if (!preview.empty()) {
       const std::string path = FindFileNoCase(workspace.path(), NamePart(preview)).value_or(preview);
-      facts.icon = EncodePng(LoadPicture(path));
+      facts.icon = EncodePng(IconOf(LoadPicture(path)));
     }
   } catch (const Error&) {
     facts.icon.clear();  // no icon then

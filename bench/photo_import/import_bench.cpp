@@ -6,7 +6,8 @@
 //   KV_BENCH_PHOTOS=100 build/bench/photo_import/kv_photo_import_bench
 //
 // peak_MB is the process's peak resident size, which the pool keeps at a few
-// pictures whatever their number.
+// pictures whatever their number. 100 photos of 24 MP on two cores shared
+// with other builds: 2.16 x the bare decode (28 s), peak 248 MB.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <turbojpeg.h>

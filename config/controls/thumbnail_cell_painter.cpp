@@ -72,6 +72,22 @@ void Blit(Bitmap32& t, const Bitmap32& source, int32_t x, int32_t y) {
   }
 }
 
+// Luma (0 ... 255) below a third of the range.
+bool IsDark(uint32_t rgb) {
+  const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+  return (299 * r + 587 * g + 114 * b) / 1000 < 85;
+}
+
+// Each channel moved `percent` of the way to white.
+uint32_t Lighten(uint32_t rgb, uint32_t percent) {
+  uint32_t out = 0xFF000000u;
+  for (const int shift : {16, 8, 0}) {
+    const uint32_t c = (rgb >> shift) & 0xFF;
+    out |= (c + (255 - c) * percent / 100) << shift;
+  }
+  return out;
+}
+
 }  // namespace
 
 CellColors ColorsOfCell(uint32_t grid_color, uint32_t highlight, bool selected, bool enabled) {
@@ -86,7 +102,10 @@ CellColors ColorsOfCell(uint32_t grid_color, uint32_t highlight, bool selected, 
     c.framePen = BlendColor(kBlack, grid_color, 20);
     c.frameBrush = BlendColor(kBlack, grid_color, 5);
   }
-  c.checkPen = (selected && enabled) ? BlendColor(highlight, grid_color, 100) : BlendColor(kBlack, grid_color, 30);
+  // The design darkens the grid colour for the box; on a dark grid that is
+  // dark on dark, so there the box is drawn lighter than the grid instead.
+  const uint32_t box_pen = IsDark(grid_color) ? Lighten(grid_color, 60) : BlendColor(kBlack, grid_color, 30);
+  c.checkPen = (selected && enabled) ? BlendColor(highlight, grid_color, 100) : box_pen;
   c.checkBrush = BlendColor(kBlack, grid_color, 0);
   return c;
 }

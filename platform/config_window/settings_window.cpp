@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -43,6 +44,8 @@ QComboBox* DropDown(QWidget* parent, const char* name, const auto& items, int le
                     int height) {
   auto* combo = Place(new QComboBox(parent), name, left, top, width, height);
   for (const char* item : items) combo->addItem(QString::fromLatin1(item));
+  // The opened list shows whole items, however wide the designed box is.
+  combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 2 * combo->view()->frameWidth());
   return combo;
 }
 

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <algorithm>
 
 #include "base/text.h"
 #include "config/controls/caption_text.h"
@@ -100,9 +101,12 @@ void QtDesignedWindow::ApplyFrame(const WindowFrame& frame) {
   ResizeToDesign(frame.border);
   if (frame.border != WindowFrame::Border::Sizeable && !frame.maximized) dialog_->setFixedSize(dialog_->size());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    // Centred; a window larger than the screen's free area keeps its
+    // top-left (and title) on the screen.
+    const QRect area = screen->availableGeometry();
     QRect placed(QPoint(0, 0), dialog_->size());
-    placed.moveCenter(screen->availableGeometry().center());
-    dialog_->move(placed.topLeft());
+    placed.moveCenter(area.center());
+    dialog_->move(std::max(placed.left(), area.left()), std::max(placed.top(), area.top()));
   }
   dialog_->setWindowState(frame.maximized ? Qt::WindowMaximized : Qt::WindowNoState);
 }

@@ -19,12 +19,14 @@
 
 namespace kv {
 
+class PictureButton;
 class QtDesignedWindow;
 
 // What creating one window's controls shares.
 struct FormBuild {
   QtDesignedWindow& window;
-  PictureBudget pictures;  // the window's pictures together
+  PictureBudget pictures;                       // the window's pictures together
+  std::vector<PictureButton*>& acceleratorKeys;  // picture buttons answer their accelerators
 };
 
 // What a control takes from its parent unless its own text says otherwise.
@@ -62,9 +64,6 @@ struct FormClassBinding {
   // Where its docked children go; its whole area when absent.
   QRect (*dockArea)(const QWidget& widget) = nullptr;
 };
-
-// The binding of a control class (not of the two window classes).
-const FormClassBinding& BindingOf(FormClass cls);
 
 // The setter of an own property, or nullptr.
 const PropertySetter* FindSetter(const FormClassBinding& binding, std::string_view property);

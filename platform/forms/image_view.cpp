@@ -41,18 +41,19 @@ void ImageView::SetAutoSize(bool on) {
 }
 
 void ImageView::FitToPicture() {
-  if (auto_size_ && !picture_.image.isNull()) resize(picture_.image.size());
+  if (auto_size_ && !picture_.image.isNull()) resize(picture_.image.deviceIndependentSize().toSize());
 }
 
 void ImageView::paintEvent(QPaintEvent*) {
   const QImage& image = transparent_ ? transparent_image_ : picture_.image;
   if (image.isNull()) return;
   QPainter painter(this);
-  QRect target(QPoint(0, 0), image.size());
+  const QSize size_shown = image.deviceIndependentSize().toSize();
+  QRect target(QPoint(0, 0), size_shown);
   if (stretch_) {
     target = rect();
     if (proportional_) {
-      const QSize fitted = image.size().scaled(size(), Qt::KeepAspectRatio);
+      const QSize fitted = size_shown.scaled(size(), Qt::KeepAspectRatio);
       target = QRect(QPoint(0, 0), fitted);
     }
   }

@@ -7,7 +7,6 @@
 
 #include "config/controls/caption_text.h"
 #include "platform/forms/design_look.h"
-#include "platform/forms/designed_form_window.h"
 #include "platform/forms/property_choices.h"
 
 namespace kv {
@@ -195,7 +194,7 @@ const FormClassBinding& PictureButtonBinding() {
       .create = [](QWidget* parent, FormBuild& build) -> QWidget* {
         auto* button = new PictureButton(parent);
         button->resize(75, 25);
-        build.window.Dialog().pictureButtons.push_back(button);  // for its accelerator
+        build.acceleratorKeys.push_back(button);
         return button;
       },
       .setters =

@@ -13,7 +13,7 @@
 #include "platform/forms/design_picture.h"
 #include "platform/forms/designed_form_window.h"
 #include "platform/forms/dock_host.h"
-#include "platform/forms/form_class_binding.h"
+#include "platform/forms/form_class_bindings.h"
 #include "platform/forms/property_choices.h"
 
 namespace kv {
@@ -40,7 +40,8 @@ FormClass ClassOf(const FormObject& object) {
 // place, give it its look), then its children.
 class Builder {
  public:
-  explicit Builder(QtDesignedWindow& window) : build_{window, WindowPictureBudget()} {}
+  explicit Builder(QtDesignedWindow& window)
+      : build_{window, WindowPictureBudget(), window.Dialog().pictureButtons} {}
 
   void BuildChildren(const FormObject& object, QWidget& container, const FormClassBinding* container_binding,
                      const ControlLook& inherited) {

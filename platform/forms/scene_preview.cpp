@@ -16,7 +16,9 @@ void ScenePreview::ShowFile(const std::string& path) {
   const size_t dot = name.rfind('.');
   const std::string extension = dot == std::string::npos ? "" : UpperCase(name.substr(dot));
 
-  Bitmap32 target(std::max(0, width()), std::max(0, height()));
+  // Made at the screen's device pixels (sharp where the desktop is scaled).
+  const qreal ratio = devicePixelRatioF();
+  Bitmap32 target(std::max(0, qRound(width() * ratio)), std::max(0, qRound(height() * ratio)));
   if (extension == ".KVP") {
     // A scene that cannot be read leaves its background empty: a blank preview.
     TProject scene;
@@ -31,6 +33,7 @@ void ScenePreview::ShowFile(const std::string& path) {
   picture.image = QImage(reinterpret_cast<const uchar*>(target.Bits()), target.Width(), target.Height(),
                          target.Stride() * 4, QImage::Format_RGB32)
                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  picture.image.setDevicePixelRatio(ratio);
   SetPicture(picture);
 }
 

@@ -129,6 +129,27 @@ TEST(ThumbnailCell, CheckBoxBoxTickAndClearedPixels) {
   EXPECT_EQ(cell.At(x + 2, y + 5), Blend(kHighlight, 100) & 0xFFFFFF);
 }
 
+// On a dark grid the design's darkened box would vanish: it is drawn lighter
+// than the grid there, tick and frame alike.
+TEST(ThumbnailCell, CheckBoxStandsOutOnADarkGrid) {
+  Bitmap32 target(100, 80, 0xFF000000u);
+  Bitmap32 thumbnail(kPw, kPh, 0xFFFF0000u);
+  Bitmap32 gray;
+  const uint32_t dark = 0x202830;
+  PaintThumbnailCell(target, {0, 0, 100, 80},
+                     {.thumbnail = &thumbnail, .checked = true, .showCheckBox = true}, kPw, kPh, dark, kHighlight,
+                     gray);
+  const int32_t x = 13;
+  const int32_t y = kPh + 6;
+  auto luma = [&](int32_t px, int32_t py) {
+    const uint32_t c = target.Pixel(px, py);
+    return (299 * ((c >> 16) & 0xFF) + 587 * ((c >> 8) & 0xFF) + 114 * (c & 0xFF)) / 1000;
+  };
+  EXPECT_GT(luma(x, y), 140u);          // the box's frame
+  EXPECT_GT(luma(x + 4, y + 8), 140u);  // the tick
+  EXPECT_EQ(target.Pixel(x + 5, y + 5) & 0xFFFFFF, dark);
+}
+
 TEST(ThumbnailCell, EmptyCellsAndClipping) {
   Painted cell;
   cell.Paint({.isItem = false});

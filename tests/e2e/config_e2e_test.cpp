@@ -321,6 +321,96 @@ TEST_F(ConfigWindow, AMissingMainWindowOrADamagedFormFileIsShownAndEndsWithOne) 
   }
 }
 
+// The bytes of a picture value as a form text's hex lines.
+std::string HexLines(const std::string& bytes) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string text = "{\r\n";
+  for (size_t i = 0; i < bytes.size(); i += 32) {
+    text += "      ";
+    for (size_t j = i; j < std::min(bytes.size(), i + 32); ++j) {
+      text += kDigits[static_cast<uint8_t>(bytes[j]) >> 4];
+      text += kDigits[static_cast<uint8_t>(bytes[j]) & 15];
+    }
+    text += i + 32 >= bytes.size() ? "}\r\n" : "\r\n";
+  }
+  return text;
+}
+
+std::string Le(uint32_t value, int bytes) {
+  std::string out;
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i));
+  return out;
+}
+
+// An 8192 x 8191 run-length bitmap of about 1 KB (its palette and an end
+// mark), as a TBitmap value.
+std::string RunLengthBomb() {
+  const uint32_t offset = 14 + 40 + 1024;
+  const std::string bmp = "BM" + Le(offset + 2, 4) + Le(0, 4) + Le(offset, 4) + Le(40, 4) + Le(8192, 4) +
+                          Le(8191, 4) + Le(1, 2) + Le(8, 2) + Le(1, 4) + Le(2, 4) + Le(0, 8) + Le(256, 4) +
+                          Le(0, 4) + std::string(1024, '\0') + std::string("\0\1", 2);
+  return "\7TBitmap" + Le(static_cast<uint32_t>(bmp.size()), 4) + bmp;
+}
+
+// An empty placeable metafile that claims 8192 x 8191 pixels, as a TMetafile value.
+std::string MetafileBomb() {
+  std::string header = Le(0x9AC6CDD7u, 4) + Le(0, 2) + Le(0, 4) + Le(8192, 2) + Le(8191, 2) + Le(96, 2) + Le(0, 4);
+  uint32_t sum = 0;
+  for (size_t i = 0; i < header.size(); i += 2)
+    sum ^= static_cast<uint8_t>(header[i]) | static_cast<uint8_t>(header[i + 1]) << 8;
+  header += Le(sum, 2);
+  const std::string wmf = header + Le(1, 2) + Le(9, 2) + Le(0x0300, 2) + Le(12, 4) + Le(0, 2) + Le(3, 4) +
+                          Le(0, 2) + Le(3, 4) + Le(0, 2);
+  return "\11TMetafile" + Le(static_cast<uint32_t>(wmf.size()), 4) + wmf;
+}
+
+// The main window with eight stretched images holding `value` (the form
+// file of the reproducers: about 21 KB for the bitmaps).
+std::string PictureBombForm(const std::string& value) {
+  std::string text = std::string("object MainWindow: TfmSkin\r\n  Caption = '<ScreensaverName> Config'\r\n") +
+                     "  ClientWidth = 600\r\n  ClientHeight = 400\r\n  Visible = True\r\n";
+  for (int i = 0; i < 8; ++i) {
+    text += "  object Img" + std::to_string(i) + ": TImage\r\n    Left = " + std::to_string(10 + 70 * i) +
+            "\r\n    Top = 10\r\n    Width = 60\r\n    Height = 60\r\n    Stretch = True\r\n    Picture.Data = " +
+            HexLines(value) + "  end\r\n";
+  }
+  text += "end\r\n";
+  size_t lines = 0;
+  for (char c : text) lines += c == '\n';
+  return "1\r\n" + std::to_string(lines) + "\r\n" + text + "1\r\n0\r\n0\r\n";
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Eight pictures of 8192 x 8191 pixels each: the window opens with the first,
+// names the seven its picture budget leaves out, and SIGTERM ends it both
+// once it shows and while it is still decoding.
+TEST_F(ConfigWindow, PicturesPastTheWindowsBudgetAreNamedAndSigtermEndsIt) {
+  std::ifstream in(fixture_.Folder() + "/project/KVGUI.wui", std::ios::binary);
+  std::string packed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const std::string& value : {RunLengthBomb(), MetafileBomb()}) {
+    const std::string form = PictureBombForm(value);
+    ReplaceFormRecord(fixture_.Screensaver(), packed, form);
+    packed = form;
+    const size_t named = Count(fixture_.Stderr(), "8192 x 8191) left out");
+    Open();
+    EXPECT_EQ(Count(fixture_.Stderr(), "8192 x 8191) left out"), named + 7) << fixture_.Stderr();
+    ::kill(pid_, SIGTERM);
+    EXPECT_EQ(fixture_.WaitExit(pid_, 5000), 0);
+    RecordProperty("peak_kib_" + value.substr(1, value[0]), std::to_string(fixture_.PeakKilobytes(pid_)));
+
+    pid_ = fixture_.Start({"/C"});
+    SleepMs(150);
+    ::kill(pid_, SIGTERM);
+    EXPECT_NE(fixture_.WaitExit(pid_, 5000), -1);
+    EXPECT_FALSE(fs::exists(fixture_.Workspace()));
+  }
+}
+
 TEST_F(ConfigWindow, SigtermEndsItAndRemovesTheWorkspace) {
   const WindowPlace w = Open();
   ClickIn(w, kSettings.x, kSettings.y);

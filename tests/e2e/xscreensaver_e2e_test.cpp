@@ -240,8 +240,11 @@ TEST(Xscreensaver, TheDesktopEntryOpensTheWindowWithTheCarriedChoices) {
   GiveToUser(desktop.Home() + "/E2E.ini");
   ASSERT_EQ(desktop.Run(Quote(scr) + " --install --keep-mode"), 0);
 
-  const std::vector<std::string> exec =
-      ExecWords(ReadText(desktop.Home() + "/.local/share/applications/kvsaver-e2e.desktop"));
+  const std::string entry = ReadText(desktop.Home() + "/.local/share/applications/kvsaver-e2e.desktop");
+  const std::string icon = desktop.Home() + "/.local/share/kvsaver/xscreensaver/e2e.png";
+  EXPECT_NE(entry.find("\nIcon=" + icon + "\n"), std::string::npos) << entry;
+  EXPECT_EQ(ReadText(icon).substr(0, 4), "\x89PNG");
+  const std::vector<std::string> exec = ExecWords(entry);
   ASSERT_EQ(exec.size(), 2u);
   EXPECT_EQ(exec[0], desktop.Home() + "/.local/share/kvsaver/xscreensaver/e2e.scr");
   const std::string pid_file = desktop.Home() + "/.pid";

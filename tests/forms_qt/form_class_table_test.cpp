@@ -10,7 +10,7 @@
 #include "config/form_classes.h"
 #include "platform/forms/common_properties.h"
 #include "platform/forms/designed_form_window.h"
-#include "platform/forms/form_class_binding.h"
+#include "platform/forms/form_class_bindings.h"
 
 namespace kv {
 namespace {

@@ -206,6 +206,14 @@ TEST(WindowFactory, AlignedControlsDockTopBottomLeftRightThenClient) {
   DialogOf(*window).hide();
 }
 
+// A window larger than the screen keeps its top-left on the screen.
+TEST(WindowFactory, AWindowLargerThanTheScreenKeepsItsTopLeftOnIt) {
+  QtDesignedWindowFactory factory;
+  auto window = factory.Create(Object("Big", "TfmKVConfigWindow", {Int("ClientWidth", 3000), Int("ClientHeight", 2500)}));
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(DialogOf(*window).pos(), area.topLeft());
+}
+
 // The window is framed once, from the six booleans its text sets.
 TEST(WindowFactory, FrameFromTheSixBooleans) {
   struct Case {

@@ -1,6 +1,10 @@
 // The pixel work of the import: EXIF orientations and the reduction filter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "photo_import/orientation.h"
 #include "photo_import/reduce_picture.h"
 
@@ -67,6 +71,67 @@ TEST(Reduce, AveragesFineDetailAndKeepsFlatAreasAndEdges) {
   EXPECT_EQ(out.Pixel(70, 50), 0xFF204080u);
   EXPECT_EQ(out.Pixel(80, 50), 0xFFE0C0A0u);
   EXPECT_EQ(out.Pixel(149, 99), 0xFFE0C0A0u);
+}
+
+// Catmull-Rom in double precision, straight from its definition: columns,
+// rounded to bytes, then rows, the picture's edge pixels repeated outward.
+Bitmap32 ReferenceReduce(const Bitmap32& in, int32_t width, int32_t height) {
+  const auto cubic = [](double x) {
+    x = std::abs(x);
+    return x < 1 ? 1.5 * x * x * x - 2.5 * x * x + 1 : x < 2 ? -0.5 * x * x * x + 2.5 * x * x - 4 * x + 2 : 0.0;
+  };
+  const auto filter = [&](int32_t source, int32_t target, int32_t i, auto&& sample) {
+    const double scale = double(source) / target, widen = std::max(1.0, scale);
+    const double centre = (i + 0.5) * scale - 0.5;
+    double sum[4] = {}, total = 0;
+    for (int32_t k = int32_t(std::floor(centre - 2 * widen)); k <= int32_t(std::ceil(centre + 2 * widen)); ++k) {
+      const double w = cubic((k - centre) / widen);
+      const uint32_t p = sample(std::clamp(k, 0, source - 1));
+      for (int c = 0; c < 4; ++c) sum[c] += w * double((p >> (8 * c)) & 0xFF);
+      total += w;
+    }
+    uint32_t out = 0xFF000000u;
+    for (int c = 0; c < 3; ++c)
+      out |= uint32_t(std::clamp(std::lround(sum[c] / total), 0L, 255L)) << (8 * c);
+    return out;
+  };
+  Bitmap32 columns(in.Width(), height);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < in.Width(); ++x)
+      columns.SetPixel(x, y, filter(in.Height(), height, y, [&](int32_t at) { return in.Pixel(x, at); }));
+  Bitmap32 out(width, height);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x)
+      out.SetPixel(x, y, filter(in.Width(), width, x, [&](int32_t at) { return columns.Pixel(at, y); }));
+  return out;
+}
+
+// Noise in every channel, reduced by factors the filter does alone (no block
+// averaging first), matches the reference to within rounding.
+TEST(Reduce, MatchesTheFilterDefinitionChannelByChannel) {
+  Bitmap32 noise(301, 203);
+  uint32_t state = 12345;
+  for (int32_t y = 0; y < noise.Height(); ++y)
+    for (int32_t x = 0; x < noise.Width(); ++x) {
+      state = state * 1664525u + 1013904223u;
+      noise.SetPixel(x, y, 0xFF000000u | (state >> 8));
+    }
+  for (const auto& [w, h] : {std::pair{137, 91}, std::pair{300, 120}, std::pair{151, 203}}) {
+    const Bitmap32 out = ReducePicture(noise, w, h);
+    const Bitmap32 reference = ReferenceReduce(noise, w, h);
+    ASSERT_EQ(out.Width(), w);
+    ASSERT_EQ(out.Height(), h);
+    int worst = 0;
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        EXPECT_EQ(out.Pixel(x, y) >> 24, 0xFFu);
+        for (int c = 0; c < 3; ++c) {
+          worst = std::max(worst, std::abs(int((out.Pixel(x, y) >> (8 * c)) & 0xFF) -
+                                           int((reference.Pixel(x, y) >> (8 * c)) & 0xFF)));
+        }
+      }
+    EXPECT_LE(worst, 2) << w << " x " << h;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // kvtool pack --pictures: a screensaver from a folder of pictures alone.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -94,6 +95,40 @@ TEST_F(PackPicturesTest, StrictRefusesAPictureThatCannotBeTakenAndOptionsAreChec
   const ToolRun alone = RunKvtool("pack " + Quote(photos_) + " -o " + Quote(dir_ / "x.scr") + " --name X", dir_.path());
   EXPECT_EQ(alone.code, 1);
   EXPECT_TRUE(Has(alone.err, "go with --pictures")) << alone.err;
+}
+
+TEST_F(PackPicturesTest, TakesSubFoldersInOrderWithoutHiddenFoldersLoopsOrFifos) {
+  const std::string pictures = std::string(KV_SOURCE_DIR) + "/tests/photo_import/pictures/";
+  fs::remove_all(photos_);
+  for (const char* folder : {"", "/b", "/b/inner", "/a", "/.thumbnails"}) fs::create_directory(photos_ + folder);
+  for (const char* to : {"/z.jpg", "/b/b1.jpg", "/b/inner/deep.jpg", "/a/a1.jpg", "/.thumbnails/hidden.jpg"}) {
+    fs::copy_file(pictures + "plain.jpg", photos_ + to);
+  }
+  fs::create_directory_symlink("..", photos_ + "/b/up");       // a loop back to the top
+  fs::create_directory_symlink(photos_ + "/a", photos_ + "/c");  // the same folder twice
+  fs::create_directory_symlink(pictures, photos_ + "/outside");
+  ASSERT_EQ(::mkfifo((photos_ + "/a/pipe.jpg").c_str(), 0600), 0);
+
+  const ToolRun run = Pack("");
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(Has(run.err, "'" + photos_ + "/a/pipe.jpg' is not taken: it is a FIFO (named pipe)")) << run.err;
+  EXPECT_TRUE(Has(run.err, "'" + photos_ + "/b/up' leads to a folder already taken")) << run.err;
+  EXPECT_TRUE(Has(run.err, "'" + photos_ + "/c' leads to a folder already taken")) << run.err;
+  EXPECT_TRUE(Has(run.err, "'" + photos_ + "/outside' is a link to a folder outside")) << run.err;
+  EXPECT_TRUE(Has(run.err, "4 pictures taken")) << run.err;
+  Unpack();
+  // Files before folders, each in name order.
+  const std::string settings = ReadFile(dir_ / "unpacked/KVC.res").value_or("");
+  const size_t z = settings.find("z.KVP=1"), a1 = settings.find("a1.KVP=1"), b1 = settings.find("b1.KVP=1"),
+               deep = settings.find("deep.KVP=1");
+  ASSERT_NE(deep, std::string::npos) << settings;
+  EXPECT_TRUE(z < a1 && a1 < b1 && b1 < deep) << settings;
+  EXPECT_FALSE(Has(settings, "hidden")) << settings;
+
+  // With --strict the FIFO is an error and nothing is written.
+  fs::remove(dir_ / "Photos.scr");
+  EXPECT_EQ(Pack("--strict").code, 1);
+  EXPECT_FALSE(Exists(dir_ / "Photos.scr"));
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(PackTest, RefusesEntriesTheShowCannotPlayOrFindNamingEach) {
   EXPECT_TRUE(Has(run.err, "file list entry 'missing.KVP' does not exist in ")) << run.err;
   EXPECT_FALSE(Has(run.err, "'ok.jpg'")) << run.err;
   EXPECT_FALSE(Exists(dir_ / "Out.scr"));
-  EXPECT_FALSE(Exists(dir_ / "Out.scr.part~"));
+  EXPECT_EQ(Listing(dir_.path()), (std::vector<std::string>{"project", "stderr.txt", "stdout.txt"}));
 }
 
 TEST_F(PackTest, RefusesARuntimeThatIsNotOne) {
@@ -238,6 +238,22 @@ TEST_F(PackTest, WritesUtf8TextsInWindows1252) {
                                "written in Windows-1252"))
       << refused.err;
   EXPECT_FALSE(Exists(dir_ / "Refused.scr"));
+}
+
+// The output is written through a new file of its own: a FIFO or a link at
+// the old fixed temporary name is neither opened nor followed.
+TEST_F(PackTest, WritesThroughAFreshTemporaryFile) {
+  Write("project.ini", "[FileList]\nA.JPG=1\n");
+  Write("A.JPG", "picture");
+  WriteFile(dir_ / "victim", "keep");
+  ASSERT_EQ(::mkfifo((dir_ / "Out.scr.part~").c_str(), 0600), 0);
+  fs::create_symlink(dir_ / "victim", dir_ / "Two.scr.part~");
+  ASSERT_EQ(Pack(dir_ / "Out.scr").code, 0);
+  ASSERT_EQ(Pack(dir_ / "Two.scr").code, 0);
+  EXPECT_EQ(Media(dir_ / "Two.scr"), std::vector<std::string>{"A.JPG"});
+  EXPECT_EQ(ReadFile(dir_ / "victim"), "keep");
+  EXPECT_TRUE(fs::is_fifo(dir_ / "Out.scr.part~"));
+  EXPECT_EQ(fs::status(dir_ / "Out.scr").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
 }
 
 // The runtime inside a screensaver carries no symbols or debug information,

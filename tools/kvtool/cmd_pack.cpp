@@ -1,9 +1,12 @@
 // kvtool pack: a screensaver from a project folder and the runtime.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -220,10 +223,17 @@ int RunPack(const std::vector<std::string>& args) {
   const uint64_t media_pack_size = PackSize(media_sizes);
   const uint64_t total = runtime_size + PackSize({settings.size(), media_list.size(), media_pack_size, form.size()});
 
-  const std::string temp = out + ".part~";
+  // A new file of a unique name: nothing planted at a fixed name (a FIFO, a
+  // link) is opened.
+  std::string temp = out + ".XXXXXX.part~";
+  const int temp_fd = ::mkostemps(temp.data(), 6, O_CLOEXEC);
+  if (temp_fd < 0) throw Error("kvtool pack: cannot write " + out + ": " + std::strerror(errno));
   try {
-    const File file(std::fopen(temp.c_str(), "wb"), &std::fclose);
-    if (!file) throw Error("kvtool pack: cannot write " + out);
+    const File file(::fdopen(temp_fd, "wb"), &std::fclose);
+    if (!file) {
+      ::close(temp_fd);
+      throw Error("kvtool pack: cannot write " + out);
+    }
     Progress progress(total);
     const auto sink = [&](std::string_view bytes) {
       if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {

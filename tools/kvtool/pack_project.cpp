@@ -47,14 +47,6 @@ bool SameFile(const fs::path& a, const fs::path& b) {
 
 std::string Shown(const std::string& name) { return "'" + Cp1252ToUtf8(name) + "'"; }
 
-// "a FIFO (named pipe)" and the like, for what is not a regular file.
-std::string KindOf(mode_t mode) {
-  if (S_ISFIFO(mode)) return "a FIFO (named pipe)";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
-
 // The media file a reference names (its name part, in any letter case).
 std::optional<std::string> FindMedia(const std::vector<PackMedia>& media, const std::string& reference) {
   const std::string name = NamePart(reference);
@@ -99,18 +91,14 @@ std::vector<PackMedia> Candidates(const fs::path& root, const fs::path& out, std
   for (const auto& entry : fs::directory_iterator(root)) {
     const std::string name = entry.path().filename().string();
     if (name == "project.ini" || name == kFormFileName || IsLeftOut(name)) continue;
-    struct stat own = {};
-    if (::lstat(entry.path().c_str(), &own) != 0 || S_ISDIR(own.st_mode)) continue;
-    const bool link = S_ISLNK(own.st_mode);
-    struct stat target = own;
-    if (link && ::stat(entry.path().c_str(), &target) != 0) {
+    const FolderEntry kind = InspectEntry(entry.path());
+    if (kind.kind == FolderEntry::Kind::Missing || kind.kind == FolderEntry::Kind::Folder) continue;
+    if (kind.kind == FolderEntry::Kind::Dangling) {
       Warn(Shown(name) + " is a link to nothing; it is left out");
       continue;
     }
-    if (S_ISDIR(target.st_mode)) continue;
-    if (!S_ISREG(target.st_mode)) {
-      problems.push_back(Shown(name) + (link ? " is a link to " : " is ") + KindOf(target.st_mode) +
-                         "; a project folder holds only files");
+    if (kind.kind == FolderEntry::Kind::Other) {
+      problems.push_back(Shown(name) + " is " + kind.what + "; a project folder holds only files");
       continue;
     }
     if (SameFile(entry.path(), out)) continue;
@@ -119,7 +107,7 @@ std::vector<PackMedia> Candidates(const fs::path& root, const fs::path& out, std
                          " holds a line break, which the screensaver cannot unpack; rename the file");
       continue;
     }
-    media.push_back({name, static_cast<uint64_t>(target.st_size), link});
+    media.push_back({name, kind.size, kind.link});
   }
   std::sort(media.begin(), media.end(), [](const PackMedia& a, const PackMedia& b) { return a.name < b.name; });
   return media;
@@ -175,6 +163,34 @@ std::set<std::string> UsedMedia(const IniFile& project, const fs::path& root, co
 }  // namespace
 
 void Warn(const std::string& text) { WriteToStderr("kvtool pack: warning: " + text); }
+
+FolderEntry InspectEntry(const fs::path& path) {
+  FolderEntry entry;
+  struct stat own = {};
+  if (::lstat(path.c_str(), &own) != 0) return entry;
+  entry.link = S_ISLNK(own.st_mode);
+  struct stat target = own;
+  if (entry.link && ::stat(path.c_str(), &target) != 0) {
+    entry.kind = FolderEntry::Kind::Dangling;
+    return entry;
+  }
+  entry.device = target.st_dev;
+  entry.inode = target.st_ino;
+  entry.size = static_cast<uint64_t>(target.st_size);
+  if (S_ISDIR(target.st_mode)) {
+    entry.kind = FolderEntry::Kind::Folder;
+  } else if (S_ISREG(target.st_mode)) {
+    entry.kind = FolderEntry::Kind::File;
+  } else {
+    entry.kind = FolderEntry::Kind::Other;
+    entry.what = S_ISFIFO(target.st_mode)                              ? "a FIFO (named pipe)"
+                 : S_ISCHR(target.st_mode) || S_ISBLK(target.st_mode) ? "a device"
+                 : S_ISSOCK(target.st_mode)                           ? "a socket"
+                                                                      : "not a regular file";
+    if (entry.link) entry.what = "a link to " + entry.what;
+  }
+  return entry;
+}
 
 std::optional<std::string> ReadProjectFile(const fs::path& path, std::size_t max_bytes) {
   try {

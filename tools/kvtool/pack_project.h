@@ -23,6 +23,18 @@ struct PackMedia {
   bool link = false;
 };
 
+// What a folder entry is, a link judged by its target (not followed further
+// than that: whether the link is trusted is ResolveUserLink's to say).
+struct FolderEntry {
+  enum class Kind { Missing, Dangling, Folder, File, Other };
+  Kind kind = Kind::Missing;  // Dangling: a link to nothing
+  bool link = false;
+  uint64_t device = 0, inode = 0, size = 0;
+  // For Other: "a FIFO (named pipe)", "a device", "a link to a socket"...
+  std::string what;
+};
+FolderEntry InspectEntry(const std::filesystem::path& path);
+
 // Reads a file of the project folder as a user file (base/user_file.h: no
 // FIFO, device or other user's link). No value when it does not exist;
 // kv::Error ("kvtool pack: ...") naming what is wrong otherwise.

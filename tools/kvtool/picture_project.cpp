@@ -13,6 +13,7 @@
 #include "base/ini_file.h"
 #include "base/message_box.h"
 #include "base/text.h"
+#include "base/user_file.h"
 #include "package/payload.h"
 #include "photo_import/import_pool.h"
 #include "photo_import/photo_title.h"
@@ -55,29 +56,91 @@ bool SameFile(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, ec);
 }
 
-Sources CollectSources(const PictureOptions& options, const std::string& out) {
+// Pictures from `folder`: its files in name order, then its sub-folders, each
+// the same way. Hidden entries and editors' leftovers are skipped; a folder
+// is entered once (a link back to an ancestor is a loop), a linked folder
+// only when the link is trusted and leads inside the tree. FIFOs, devices and
+// untrusted links go to `refused` with their reason.
+void CollectFolder(const fs::path& folder, const fs::path& tree, bool top, const std::string& out,
+                   std::set<std::pair<uint64_t, uint64_t>>& entered, Sources& sources,
+                   std::vector<std::string>& refused) {
+  std::error_code ec;
+  std::vector<fs::path> entries;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
+  if (ec) {
+    Warn("'" + folder.string() + "' cannot be read (" + ec.message() + "); it is left out");
+    return;
+  }
+  std::sort(entries.begin(), entries.end());
+  std::vector<fs::path> folders;
+  for (const fs::path& entry : entries) {
+    const std::string name = entry.filename().string();
+    if (name.empty() || name[0] == '.' || name.back() == '~' || SameFile(entry, out)) continue;
+    const FolderEntry kind = InspectEntry(entry);
+    if (kind.kind == FolderEntry::Kind::Folder) {
+      folders.push_back(entry);
+      continue;
+    }
+    if (kind.kind == FolderEntry::Kind::Missing) continue;
+    if (kind.kind == FolderEntry::Kind::Dangling) {
+      Warn("'" + entry.string() + "' is a link to nothing; it is left out");
+      continue;
+    }
+    if (kind.kind == FolderEntry::Kind::Other) {
+      refused.push_back("'" + entry.string() + "' is not taken: it is " + kind.what);
+      continue;
+    }
+    if (kind.link) {
+      try {
+        ResolveUserLink(entry);
+      } catch (const Error& e) {
+        refused.push_back("'" + entry.string() + "' is not taken: " + e.what());
+        continue;
+      }
+    }
+    if (top && name == "project.ini") {
+      if (!sources.projectIni) sources.projectIni = entry;
+    } else if (top && name == kFormFileName) {
+      if (!sources.formFile) sources.formFile = entry;
+    } else if (IsMusic(name)) {
+      if (top) sources.music.push_back(entry);
+    } else if (!HasExtension(name, {".scr"}) && name != "project.ini" && name != kFormFileName) {
+      sources.pictures.push_back(entry);
+    }
+  }
+  for (const fs::path& sub : folders) {
+    const FolderEntry kind = InspectEntry(sub);
+    if (kind.link) {
+      try {
+        ResolveUserLink(sub);
+        const fs::path target = fs::canonical(sub);
+        const auto [a, b] = std::mismatch(tree.begin(), tree.end(), target.begin(), target.end());
+        if (a != tree.end()) {
+          Warn("'" + sub.string() + "' is a link to a folder outside '" + tree.string() + "'; it is left out");
+          continue;
+        }
+      } catch (const std::exception& e) {
+        refused.push_back("'" + sub.string() + "' is not taken: " + e.what());
+        continue;
+      }
+    }
+    if (!entered.insert({kind.device, kind.inode}).second) {
+      Warn("'" + sub.string() + "' leads to a folder already taken; it is left out");
+      continue;
+    }
+    CollectFolder(sub, tree, false, out, entered, sources, refused);
+  }
+}
+
+Sources CollectSources(const PictureOptions& options, const std::string& out, std::vector<std::string>& refused) {
   Sources sources;
   for (const std::string& source : options.sources) {
     const fs::path path(source);
     std::error_code ec;
     if (fs::is_directory(path, ec)) {
-      std::vector<fs::path> entries;
-      for (const auto& entry : fs::directory_iterator(path)) entries.push_back(entry.path());
-      std::sort(entries.begin(), entries.end());
-      for (const fs::path& entry : entries) {
-        const std::string name = entry.filename().string();
-        if (name.empty() || name[0] == '.' || name.back() == '~' || SameFile(entry, out)) continue;
-        if (!fs::is_regular_file(entry, ec)) continue;
-        if (name == "project.ini") {
-          if (!sources.projectIni) sources.projectIni = entry;
-        } else if (name == kFormFileName) {
-          if (!sources.formFile) sources.formFile = entry;
-        } else if (IsMusic(name)) {
-          sources.music.push_back(entry);
-        } else if (!HasExtension(name, {".scr"})) {
-          sources.pictures.push_back(entry);
-        }
-      }
+      const FolderEntry kind = InspectEntry(path);
+      std::set<std::pair<uint64_t, uint64_t>> entered = {{kind.device, kind.inode}};
+      CollectFolder(path, fs::weakly_canonical(path), true, out, entered, sources, refused);
     } else if (fs::exists(path, ec)) {
       sources.pictures.push_back(path);
     } else {
@@ -182,7 +245,9 @@ bool TakePictureOption(OptionCursor& c, PictureOptions& options) {
 }
 
 void MakePictureProject(const PictureOptions& options, const std::string& folder, const std::string& out) {
-  const Sources sources = CollectSources(options, out);
+  std::vector<std::string> refused;
+  const Sources sources = CollectSources(options, out, refused);
+  for (const std::string& text : refused) Warn(text);
   if (sources.pictures.empty()) throw Error("kvtool pack: no picture files in " + options.sources.front());
 
   std::set<std::string> taken = {UpperCase(kPreviewName)};
@@ -194,7 +259,6 @@ void MakePictureProject(const PictureOptions& options, const std::string& folder
   import.maxWidth = options.maxWidth;
   import.maxHeight = options.maxHeight;
   std::vector<PhotoOutcome> outcomes(jobs.size());
-  std::vector<std::string> refused;
   {
     PictureProgress progress(jobs.size());
     ImportPhotos(jobs, import, kWorkers, [&](size_t index, const PhotoOutcome& outcome) {
@@ -202,13 +266,13 @@ void MakePictureProject(const PictureOptions& options, const std::string& folder
       if (!outcome.ok) {
         progress.Clear();
         const std::string text = "'" + sources.pictures[index].string() + "' is not taken: " + outcome.error;
-        if (options.strict) refused.push_back(text);
+        refused.push_back(text);
         Warn(text);
       }
       progress.Done();
     });
   }
-  if (!refused.empty()) throw Error("kvtool pack: --strict: " + Plural(refused.size(), "picture", "pictures") +
+  if (options.strict && !refused.empty()) throw Error("kvtool pack: --strict: " + Plural(refused.size(), "picture", "pictures") +
                                     " could not be taken");
 
   IniFile project = IniFile::FromText("");

@@ -30,7 +30,8 @@ struct PictureOptions {
 bool TakePictureOption(OptionCursor& c, PictureOptions& options);
 
 // Writes the project folder for the pictures into `folder`: a scene per
-// picture (pack-time conversion, photo_import/), project.ini with defaults
+// picture of the source folders and their sub-folders (pack-time conversion,
+// photo_import/), project.ini with defaults
 // for photos under the author's own project.ini of a source folder and the
 // options, the preview picture, music found beside the pictures, and the
 // stock configuration window unless a source folder has its own KVGUI.wui.
