@@ -23,6 +23,8 @@ class TProject;
 // One instance per show; ShowModal runs it to the end.
 class TKVfmScrSvr final : public ShowInput {
  public:
+  // At most one frame in this many milliseconds.
+  static constexpr uint32_t kFrameTimeMs = 33;
   using EffectTable = std::array<TEffect, kEffectCount + 1>;
 
   // Per-slot state of the scene sounds.
@@ -98,6 +100,10 @@ class TKVfmScrSvr final : public ShowInput {
   // A transition whose screen changed size goes on at the new size: the old
   // picture stretched to it, the new slide fitted to it.
   void ResizeTransition();
+  // Waits, handling messages, until the display takes the next step: one
+  // refresh after the last, and not before the show's frame time has
+  // passed. No wait where the display cannot tell its refresh.
+  void WaitForDisplay();
   void TransitionStep();
   void PresentFrame(int32_t x, int32_t y, const Bitmap32& bitmap);
 
@@ -205,6 +211,7 @@ class TKVfmScrSvr final : public ShowInput {
   TEffectProc effect_ = nullptr;
   int32_t progress_ = 0;
   int32_t transition_steps_ = -1;
+  uint32_t last_step_time_ = 0;
 
   // Sounds and music.
   std::unique_ptr<TSoundEffect> sound_player_;

@@ -19,7 +19,6 @@
 namespace kv {
 namespace {
 
-constexpr uint32_t kFrameTimeMs = 33;
 
 // The extension of a path's file name, from its last "." (empty when none).
 std::string Extension(const std::string& path) {

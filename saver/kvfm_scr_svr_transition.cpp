@@ -1,4 +1,5 @@
 // The transition run between two slides.
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -76,6 +77,8 @@ void TKVfmScrSvr::RunTransition(int32_t transitionTime) {
   if (width <= 0 || height <= 0) return;
 
   progress_ = 0;
+  last_step_time_ = t0;  // the first step is measured with its wait
+  WaitForDisplay();
   TransitionStep();
   const int64_t steps = transitionTime / (static_cast<int64_t>(clock.TickCount() - t0) + 1);
   transition_steps_ = steps > 0 ? static_cast<int32_t>(steps) : 0;
@@ -86,9 +89,23 @@ void TKVfmScrSvr::RunTransition(int32_t transitionTime) {
       engine_->Step();
       DrawOpaque(new_frame_, off_x_, off_y_, engine_->CurrentFrame());
     }
+    WaitForDisplay();
     TransitionStep();
     ProcessMessages();
   }
+}
+
+void TKVfmScrSvr::WaitForDisplay() {
+  const uint32_t interval = backend_.Screen().FrameInterval();
+  Clock& clock = backend_.Ticks();
+  if (interval > 0) {
+    const uint32_t frame = std::max(interval, kFrameTimeMs);
+    for (uint32_t spent = clock.TickCount() - last_step_time_; spent < frame;
+         spent = clock.TickCount() - last_step_time_) {
+      backend_.Events().WaitMessage(frame - spent);
+    }
+  }
+  last_step_time_ = clock.TickCount();
 }
 
 void TKVfmScrSvr::ResizeTransition() {

@@ -76,6 +76,8 @@ class ShowScreen {
   // not wholly covered). While it cannot, the show draws nothing and waits
   // for messages instead.
   virtual bool Visible() const { return true; }
+  // The display's refresh interval in milliseconds; 0 when it cannot tell.
+  virtual uint32_t FrameInterval() const { return 0; }
 };
 
 // What the platform delivers to the show while it processes messages.

@@ -23,7 +23,7 @@ struct CellColors {
 CellColors ColorsOfCell(uint32_t grid_color, uint32_t highlight, bool selected, bool enabled);
 
 struct CellContent {
-  const Bitmap32* thumbnail = nullptr;  // picture width x picture height; null or empty: none
+  const Bitmap32* thumbnail = nullptr;  // picture size in device pixels; null or empty: none
   bool selected = false;
   bool enabled = true;
   bool checked = false;
@@ -31,9 +31,12 @@ struct CellContent {
   bool isItem = true;  // false: a cell past the last item, only filled
 };
 
-// Draws the cell `cell` (target coordinates, may lie partly outside the
-// target: drawing is clipped). `gray` is scratch for grey thumbnails.
+// Draws the cell `cell` (layout pixels, may lie partly outside the target:
+// drawing is clipped) into `target`, which holds `scale` device pixels per
+// layout pixel; the thumbnail is already at device size (picture width and
+// height times `scale`). `gray` is scratch for grey thumbnails.
 void PaintThumbnailCell(Bitmap32& target, const CellRect& cell, const CellContent& content, int32_t picture_width,
-                        int32_t picture_height, uint32_t grid_color, uint32_t highlight, Bitmap32& gray);
+                        int32_t picture_height, uint32_t grid_color, uint32_t highlight, Bitmap32& gray,
+                        double scale = 1.0);
 
 }  // namespace kv

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -121,14 +122,18 @@ void ThumbnailGrid::UpdateScrollBars() {
   horizontalScrollBar()->setSingleStep(1);
 }
 
+int32_t ThumbnailGrid::DeviceSide(int32_t side) const {
+  return static_cast<int32_t>(std::lround(side * scale_));
+}
+
 ThumbnailGrid::Thumbnail ThumbnailGrid::MakeThumbnail(const std::string& path) {
   Thumbnail thumbnail;
   const std::string name = NamePart(path);
   const size_t dot = name.rfind('.');
   const std::string extension = dot == std::string::npos ? "" : UpperCase(name.substr(dot));
   if (!FileExists(path)) return thumbnail;
-  const int32_t pw = settings_.pictureWidth;
-  const int32_t ph = settings_.pictureHeight;
+  const int32_t pw = DeviceSide(settings_.pictureWidth);
+  const int32_t ph = DeviceSide(settings_.pictureHeight);
   if (extension == ".KVP") {
     ++decode_count_;
     TProject scene;
@@ -154,18 +159,23 @@ ThumbnailGrid::Thumbnail ThumbnailGrid::MakeThumbnail(const std::string& path) {
 
 void ThumbnailGrid::LoadThumbnails() {
   if (!has_files_) return;
+  FetchThumbnails();
+  std::fill(enabled_.begin(), enabled_.end(), true);
+}
+
+void ThumbnailGrid::FetchThumbnails() {
+  scale_ = viewport()->devicePixelRatioF();
   titles_.clear();
   thumbnails_.clear();
   titles_.reserve(files_.size());
   thumbnails_.reserve(files_.size());
   for (const std::string& path : files_) {
-    const auto key = std::make_tuple(path, settings_.pictureWidth, settings_.pictureHeight);
+    const auto key = std::make_tuple(path, DeviceSide(settings_.pictureWidth), DeviceSide(settings_.pictureHeight));
     auto found = cache_.find(key);
     if (found == cache_.end()) found = cache_.emplace(key, MakeThumbnail(path)).first;
     thumbnails_.push_back(&found->second.picture);
     titles_.push_back(found->second.title);
   }
-  std::fill(enabled_.begin(), enabled_.end(), true);
   // Files no longer listed give their thumbnails back.
   const std::set<std::string> listed(files_.begin(), files_.end());
   std::erase_if(cache_, [&](const auto& entry) { return !listed.contains(std::get<0>(entry.first)); });
@@ -195,8 +205,10 @@ void ThumbnailGrid::paintEvent(QPaintEvent*) {
     painter.fillRect(viewport()->rect(), ToQColorRgb(grid_rgb));
     return;
   }
+  // Thumbnails follow the window to a screen of another device pixel ratio.
+  if (viewport()->devicePixelRatioF() != scale_) FetchThumbnails();
   const QSize view = viewport()->size();
-  canvas_.SetSizeForOverwrite(view.width(), view.height());
+  canvas_.SetSizeForOverwrite(DeviceSide(view.width()), DeviceSide(view.height()));
   canvas_.Fill(0xFF000000u | grid_rgb);
   const uint32_t highlight = ColorToRgb(kClHighlight) & 0xFFFFFFu;
   const int32_t pw = settings_.pictureWidth;
@@ -218,11 +230,12 @@ void ThumbnailGrid::paintEvent(QPaintEvent*) {
         content.checked = Checked(item);
         content.showCheckBox = show_check_box_;
       }
-      PaintThumbnailCell(canvas_, CellRectOf(column, row), content, pw, ph, grid_rgb, highlight, gray_);
+      PaintThumbnailCell(canvas_, CellRectOf(column, row), content, pw, ph, grid_rgb, highlight, gray_, scale_);
     }
   }
-  const QImage image(reinterpret_cast<const uchar*>(canvas_.Bits()), canvas_.Width(), canvas_.Height(),
-                     canvas_.Stride() * 4, QImage::Format_RGB32);
+  QImage image(reinterpret_cast<const uchar*>(canvas_.Bits()), canvas_.Width(), canvas_.Height(),
+               canvas_.Stride() * 4, QImage::Format_RGB32);
+  image.setDevicePixelRatio(scale_);
   painter.drawImage(0, 0, image);
   if (!settings_.showTitle) return;
 

@@ -47,7 +47,7 @@ class ThumbnailGrid : public QAbstractScrollArea, public ThumbnailGridView {
   // The cell's rectangle in viewport coordinates (scrolling applied).
   CellRect CellRectOf(int32_t column, int32_t row) const;
   const QString& TitleOf(int32_t index) const { return titles_.at(static_cast<size_t>(index)); }
-  // How many thumbnails were decoded so far (each file once per size).
+  // How many thumbnails were decoded so far (each file once per device size).
   int32_t DecodeCount() const { return decode_count_; }
 
  protected:
@@ -66,7 +66,12 @@ class ThumbnailGrid : public QAbstractScrollArea, public ThumbnailGridView {
   int32_t FileCount() const { return static_cast<int32_t>(files_.size()); }
   bool HasItem(int32_t index) const { return index >= 0 && index < FileCount(); }
   void UpdateLayout();
+  // Reloads the thumbnails for a new list or size; every item enabled.
   void LoadThumbnails();
+  // The thumbnails of the listed files at the current device pixel ratio,
+  // from the cache where they were decoded before.
+  void FetchThumbnails();
+  int32_t DeviceSide(int32_t side) const;
   Thumbnail MakeThumbnail(const std::string& path);
   void UpdateScrollBars();
   bool CellAt(QPoint point, int32_t& column, int32_t& row) const;
@@ -80,7 +85,9 @@ class ThumbnailGrid : public QAbstractScrollArea, public ThumbnailGridView {
   bool has_files_ = false;
   std::vector<QString> titles_;
   std::vector<const Bitmap32*> thumbnails_;
+  // Per file and picture size in device pixels.
   std::map<std::tuple<std::string, int32_t, int32_t>, Thumbnail> cache_;
+  double scale_ = 1.0;  // device pixels per layout pixel of the thumbnails and canvas
   // One check and one enabled flag per file (the design kept 1001; longer
   // lists would write pictures the user never saw as unchecked).
   std::vector<bool> checked_;

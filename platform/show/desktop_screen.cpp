@@ -260,6 +260,12 @@ bool DesktopScreen::Visible() const {
                      [](const auto& window) { return window->ShowsCanvas() && window->isExposed(); });
 }
 
+uint32_t DesktopScreen::FrameInterval() const {
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  const qreal rate = primary != nullptr ? primary->refreshRate() : 0;
+  return rate >= 1 ? static_cast<uint32_t>(1000.0 / rate + 0.5) : 0;
+}
+
 void DesktopScreen::SetCursorVisible(bool visible) {
   cursorVisible_ = visible;
   if (gl_) ApplyCursor(*gl_, visible);

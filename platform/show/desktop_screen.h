@@ -64,6 +64,8 @@ class DesktopScreen final : public ShowScreen {
   void SetCursorVisible(bool visible) override;
   // Whether a window showing the show is exposed.
   bool Visible() const override;
+  // The primary monitor's refresh interval.
+  uint32_t FrameInterval() const override;
 
   // Whether frames go to the OpenGL window.
   bool Scaled() const { return gl_ != nullptr; }

@@ -81,7 +81,6 @@ void MonitorWindow::Flush(const QRect& rect) {
   {
     QPainter painter(store_.paintDevice());
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.setClipRect(area);
     const QRect target = ToQRect(view_.target);
     const QRect source = ToQRect(view_.source).intersected(canvas_ != nullptr ? canvas_->rect() : QRect());
     if (!ShowsCanvas() || !target.contains(area) || source.size() != target.size()) {

@@ -150,6 +150,42 @@ TEST(ThumbnailCell, CheckBoxStandsOutOnADarkGrid) {
   EXPECT_EQ(target.Pixel(x + 5, y + 5) & 0xFFFFFF, dark);
 }
 
+// At 2 device pixels per layout pixel the cell keeps its layout: frames,
+// picture place and check box (22 device pixels) are the 1x cell doubled; the
+// picture is the device-size one given; only the tick is stepped finer.
+TEST(ThumbnailCell, DeviceScaleTwoKeepsTheLayoutAtDoubleResolution) {
+  Bitmap32 gray;
+  Bitmap32 small_picture(kPw, kPh, 0xFFFF0000u);
+  Bitmap32 large_picture(2 * kPw, 2 * kPh, 0xFFFF0000u);
+  large_picture.SetPixel(1, 1, 0xFF00FF00u);
+  for (const bool checked : {false, true}) {
+    SCOPED_TRACE(checked);
+    Bitmap32 one(100, 80, 0xFF000000u);
+    Bitmap32 two(200, 160, 0xFF000000u);
+    CellContent content{.thumbnail = &small_picture, .selected = true, .checked = checked, .showCheckBox = true};
+    PaintThumbnailCell(one, {0, 0, 100, 80}, content, kPw, kPh, kGrid, kHighlight, gray);
+    content.thumbnail = &large_picture;
+    PaintThumbnailCell(two, {0, 0, 100, 80}, content, kPw, kPh, kGrid, kHighlight, gray, 2.0);
+    const CellGeometry g = GeometryOfCell({0, 0, 100, 80}, kPw, kPh, true);
+    int32_t differing = 0;
+    for (int32_t y = 0; y < 80; ++y) {
+      for (int32_t x = 0; x < 100; ++x) {
+        if (x == g.pictureX && y == g.pictureY) continue;
+        const bool in_box = x >= g.checkX && x < g.checkX + 11 && y >= g.checkY && y < g.checkY + 11;
+        for (const int32_t d : {0, 1, 100, 101}) {
+          const uint32_t device = two.Pixel(2 * x + d % 2, 2 * y + d / 100);
+          if (device == one.Pixel(x, y)) continue;
+          ++differing;
+          EXPECT_TRUE(in_box && checked) << x << "," << y;
+        }
+      }
+    }
+    EXPECT_EQ(differing > 0, checked);
+    // The device-size picture is copied, not a doubled 1x one.
+    EXPECT_EQ(two.Pixel(2 * g.pictureX + 1, 2 * g.pictureY + 1), 0xFF00FF00u);
+  }
+}
+
 TEST(ThumbnailCell, EmptyCellsAndClipping) {
   Painted cell;
   cell.Paint({.isItem = false});

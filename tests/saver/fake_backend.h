@@ -29,6 +29,7 @@ class FakeScreen final : public ShowScreen {
   bool can_draw = true;
   bool cursor_visible = true;
   bool visible = true;
+  uint32_t frame_interval = 0;
   int32_t clears = 0;
   int32_t captures = 0;
   std::vector<PresentCall> presents;
@@ -55,6 +56,7 @@ class FakeScreen final : public ShowScreen {
   }
   void SetCursorVisible(bool shown) override { cursor_visible = shown; }
   bool Visible() const override { return visible; }
+  uint32_t FrameInterval() const override { return frame_interval; }
 };
 
 class FakePump final : public EventPump {

@@ -63,6 +63,37 @@ TEST_F(TransitionTest, StepCountFromTheFirstStepAndProgressSequence) {
   EXPECT_EQ(Name(w.CurrentFile()), "b.bmp");
 }
 
+// Where the display tells its refresh, steps go to it one refresh apart and
+// never faster than the show's frames; waiting handles messages, and the
+// step count still fills the transition time.
+TEST_F(TransitionTest, StepsArePacedByTheDisplayNoFasterThanTheFrameTime) {
+  project.Setting.TransitionTime = 1000;
+  for (const uint32_t interval : {16u, 50u}) {
+    g_progress.clear();
+    backend.screen.frame_interval = interval;
+    TKVfmScrSvr& w = ShowWithTable();
+    backend.pump.SetInput(&w);
+    Passes(1);
+    std::vector<uint32_t> times;
+    backend.screen.on_present = [&] { times.push_back(backend.clock.TickCount()); };
+    const int32_t waits = backend.pump.waits;
+    uint32_t clockAtWait = 0;
+    backend.pump.on_process = [&](ShowInput&) {
+      // A wait lets the time it was given pass.
+      if (backend.pump.waits > 0 && backend.clock.TickCount() == clockAtWait) backend.clock.Advance(1);
+      clockAtWait = backend.clock.TickCount();
+    };
+    NextSlide(w);
+    backend.pump.on_process = nullptr;
+    const uint32_t step = std::max(interval, TKVfmScrSvr::kFrameTimeMs);
+    ASSERT_GT(times.size(), 3u) << interval;
+    for (size_t i = 1; i + 1 < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], step) << interval << " " << i;
+    EXPECT_GT(backend.pump.waits, waits);
+    EXPECT_EQ(w.TransitionSteps(), static_cast<int32_t>(1000 / (step + 1))) << interval;
+    EXPECT_EQ(g_progress.back(), 100);
+  }
+}
+
 TEST_F(TransitionTest, TooShortTimeShowsOnlyTheFirstStep) {
   for (int32_t time : {0, -5, 10}) {
     g_progress.clear();
