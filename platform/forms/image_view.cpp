@@ -10,7 +10,7 @@ ImageView::ImageView(QWidget* parent) : ClickSource<QWidget>(parent) { resize(10
 
 void ImageView::SetPicture(const DesignPicture& picture) {
   picture_ = picture;
-  transparent_image_ = WithTransparency(picture);
+  transparent_image_ = QImage();
   FitToPicture();
   update();
 }
@@ -65,6 +65,8 @@ void ImageView::FitToPicture() {
 }
 
 void ImageView::paintEvent(QPaintEvent*) {
+  // The transparent copy is made only for a control that draws it.
+  if (transparent_ && transparent_image_.isNull()) transparent_image_ = WithTransparency(picture_);
   const QImage& image = transparent_ ? transparent_image_ : picture_.image;
   if (image.isNull()) return;
   QPainter painter(this);

@@ -42,7 +42,7 @@ class ImageView : public ClickSource<QWidget> {
 
   std::optional<FormProperty> value_;
   DesignPicture picture_;
-  QImage transparent_image_;
+  QImage transparent_image_;  // made when first drawn transparently
   bool stretch_ = false;
   bool center_ = false;
   bool proportional_ = false;

@@ -192,6 +192,25 @@ TEST(WindowFactory, AJpegDrawnSmallIsDecodedSmall) {
   }
 }
 
+// A transparent image leaves its bitmap's bottom-left colour undrawn; an
+// opaque one draws it.
+TEST(WindowFactory, ATransparentImageLeavesOutItsKeyColour) {
+  Bitmap32 bitmap(20, 20, 0xFF00FF00u);
+  bitmap.Row(19)[0] = 0xFFFF00FFu;
+  bitmap.Row(5)[5] = 0xFFFF00FFu;
+  for (const bool transparent : {true, false}) {
+    QtDesignedWindowFactory factory;
+    auto window = factory.Create(Object(
+        "W", "TForm", {}, {Object("Img", "TImage", {test::BitmapPicture("Picture.Data", bitmap),
+                                                    Bool("Transparent", transparent)})}));
+    QImage shown(20, 20, QImage::Format_RGB32);
+    shown.fill(Qt::blue);
+    WidgetOf(*window, "Img")->render(&shown, QPoint(), QRegion(), QWidget::RenderFlags());
+    EXPECT_EQ(shown.pixel(5, 5) & 0xFFFFFF, transparent ? 0x0000FFu : 0xFF00FFu) << transparent;
+    EXPECT_EQ(shown.pixel(10, 10) & 0xFFFFFF, 0x00FF00u) << transparent;
+  }
+}
+
 TEST(WindowFactory, UnknownClassOrBadValueMakesNoWindow) {
   QtDesignedWindowFactory factory;
   try {
