@@ -213,7 +213,24 @@ bool PictureBudget::Take(int64_t width, int64_t height) {
   return true;
 }
 
-FormPicture DecodeFormPicture(std::span<const uint8_t> data, const MetafileRenderer* metafiles) {
+PictureSize DecodedSize(const FormPictureInfo& info, std::optional<PictureSize> drawn) {
+  const PictureSize own{info.width, info.height};
+  if (!drawn || drawn->width <= 0 || drawn->height <= 0) return own;
+  switch (info.format) {
+    case FormPictureFormat::Jpeg: {
+      const JpegSize scaled = ScaledJpegSize({info.width, info.height}, drawn->width, drawn->height);
+      return {scaled.width, scaled.height};
+    }
+    case FormPictureFormat::Wmf:
+    case FormPictureFormat::Emf:
+      return *drawn;
+    default:
+      return own;
+  }
+}
+
+FormPicture DecodeFormPicture(std::span<const uint8_t> data, const MetafileRenderer* metafiles,
+                              std::optional<PictureSize> drawn) {
   FormPicture picture;
   picture.info = ProbeFormPicture(data);
   const FormPictureInfo& info = picture.info;
@@ -224,7 +241,12 @@ FormPicture DecodeFormPicture(std::span<const uint8_t> data, const MetafileRende
       picture.pixels = DecodeBmp(file.data(), file.size());
       break;
     case FormPictureFormat::Jpeg:
-      DecodeJpeg(file, picture.pixels);
+      if (drawn) {
+        const PictureSize size = DecodedSize(info, drawn);
+        DecodeJpegCovering(file, size.width, size.height, picture.pixels);
+      } else {
+        DecodeJpeg(file, picture.pixels);
+      }
       break;
     case FormPictureFormat::Gif:
       picture.pixels = DecodeGif(file.data(), file.size(), GifTransparency::Keep);
@@ -234,7 +256,10 @@ FormPicture DecodeFormPicture(std::span<const uint8_t> data, const MetafileRende
       break;
     case FormPictureFormat::Wmf:
     case FormPictureFormat::Emf:
-      if (metafiles) picture.pixels = metafiles->Render(info.format, file, info.width, info.height);
+      if (metafiles) {
+        const PictureSize size = DecodedSize(info, drawn);
+        picture.pixels = metafiles->Render(info.format, file, size.width, size.height);
+      }
       break;
   }
   return picture;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -69,7 +70,19 @@ class PictureBudget {
 // damaged header; never reads outside `data`.
 FormPictureInfo ProbeFormPicture(std::span<const uint8_t> data);
 
-// Probes and decodes the picture. Throws kv::Error when it cannot be decoded.
-FormPicture DecodeFormPicture(std::span<const uint8_t> data, const MetafileRenderer* metafiles = nullptr);
+struct PictureSize {
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+// The size DecodeFormPicture gives a picture drawn at `drawn` (none: at its
+// own size): a JPEG picture at the smallest of the decoder's scales that
+// still covers it, a metafile at it, other formats at their own size.
+PictureSize DecodedSize(const FormPictureInfo& info, std::optional<PictureSize> drawn);
+
+// Probes and decodes the picture at DecodedSize(its info, drawn). Throws
+// kv::Error when it cannot be decoded.
+FormPicture DecodeFormPicture(std::span<const uint8_t> data, const MetafileRenderer* metafiles = nullptr,
+                              std::optional<PictureSize> drawn = std::nullopt);
 
 }  // namespace kv

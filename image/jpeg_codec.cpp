@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "base/error.h"
 #include "image/jpeg_error.h"
@@ -114,11 +115,30 @@ JpegSize ReadJpegSize(const uint8_t* data, size_t size) {
   return Header(handle.get(), stream, size).size;
 }
 
-void DecodeJpeg(const uint8_t* data, size_t size, Bitmap32& out) {
+JpegSize ScaledJpegSize(JpegSize full, int32_t width, int32_t height) {
+  int count = 0;
+  const tjscalingfactor* factors = tjGetScalingFactors(&count);
+  JpegSize best = full;
+  for (int i = 0; i < count; ++i) {
+    const tjscalingfactor factor = factors[i];
+    if (factor.num > factor.denom) continue;
+    const JpegSize scaled{TJSCALED(full.width, factor), TJSCALED(full.height, factor)};
+    if (scaled.width >= width && scaled.height >= height &&
+        static_cast<int64_t>(scaled.width) * scaled.height < static_cast<int64_t>(best.width) * best.height) {
+      best = scaled;
+    }
+  }
+  return best;
+}
+
+namespace {
+
+// Decodes at `cover`'s scale (ScaledJpegSize), or 1:1 without one.
+void Decode(const uint8_t* data, size_t size, std::optional<JpegSize> cover, Bitmap32& out) {
   TjHandle handle = NewDecoder();
   const unsigned char* stream = StreamData(data, size);
   const StreamHeader header = Header(handle.get(), stream, size);
-  const JpegSize picture = header.size;
+  const JpegSize picture = cover ? ScaledJpegSize(header.size, cover->width, cover->height) : header.size;
   if (static_cast<int64_t>(picture.width) * picture.height > kMaxPicturePixels) {
     throw Error("JPEG picture too large: " + std::to_string(picture.width) + " x " +
                 std::to_string(picture.height));
@@ -138,6 +158,14 @@ void DecodeJpeg(const uint8_t* data, size_t size, Bitmap32& out) {
     ThrowJpegError(handle.get());
   }
   if (inks) CmykToRgb(out, HasAdobeMarker(stream, size));
+}
+
+}  // namespace
+
+void DecodeJpeg(const uint8_t* data, size_t size, Bitmap32& out) { Decode(data, size, std::nullopt, out); }
+
+void DecodeJpegCovering(std::span<const uint8_t> data, int32_t width, int32_t height, Bitmap32& out) {
+  Decode(data.data(), data.size(), JpegSize{width, height}, out);
 }
 
 std::vector<uint8_t> EncodeJpeg(const Bitmap32& picture, int quality) {

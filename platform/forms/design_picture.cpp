@@ -19,19 +19,20 @@ const std::vector<uint8_t>& BytesOf(const FormProperty& property) {
 
 PictureBudget WindowPictureBudget() { return PictureBudget(kWindowPicturePixels); }
 
-DesignPicture DecodePictureProperty(const FormProperty& property, PictureBudget& budget) {
+DesignPicture DecodePictureProperty(const FormProperty& property, PictureBudget& budget,
+                                    std::optional<PictureSize> drawn) {
   const auto& bytes = BytesOf(property);
   DesignPicture picture;
   if (bytes.empty()) return picture;
-  const FormPictureInfo info = ProbeFormPicture(bytes);
-  if (!budget.Take(info.width, info.height)) {
+  const PictureSize size = DecodedSize(ProbeFormPicture(bytes), drawn);
+  if (!budget.Take(size.width, size.height)) {
     WriteToStderr("Picture " + property.name + " (line " + std::to_string(property.line) + ", " +
-                  std::to_string(info.width) + " x " + std::to_string(info.height) +
+                  std::to_string(size.width) + " x " + std::to_string(size.height) +
                   ") left out: the window's pictures would take more than 256 MB");
     return picture;
   }
   static const SvgMetafileRenderer metafiles;
-  const FormPicture decoded = DecodeFormPicture(bytes, &metafiles);
+  const FormPicture decoded = DecodeFormPicture(bytes, &metafiles, drawn);
   if (decoded.pixels.Empty()) return picture;
   // Bitmaps and JPEG pictures are opaque; icons, GIF pictures and
   // metafiles carry their own transparency.

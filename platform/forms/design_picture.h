@@ -19,8 +19,10 @@ struct DesignPicture {
 // A picture property's bytes (an optional graphic class name and size, then
 // the picture file). Throws kv::Error when the data cannot be decoded. A
 // picture whose pixels the window's budget no longer holds is left out (a
-// null image), named on stderr.
-DesignPicture DecodePictureProperty(const FormProperty& property, PictureBudget& budget);
+// null image), named on stderr. `drawn`: the size it is drawn at, which
+// JPEG pictures and metafiles are decoded for (DecodedSize).
+DesignPicture DecodePictureProperty(const FormProperty& property, PictureBudget& budget,
+                                    std::optional<PictureSize> drawn = std::nullopt);
 
 // What one window's pictures may take together: 2^26 pixels (256 MB).
 PictureBudget WindowPictureBudget();

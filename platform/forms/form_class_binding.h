@@ -55,7 +55,7 @@ struct FormClassBinding {
   std::vector<PropertySetter> setters;
   ClickInstaller (*clicks)(QWidget& widget);
   // Once placed and given its look (sizes that follow the text or picture).
-  void (*placed)(QWidget& widget, const ControlLook& look) = nullptr;
+  void (*placed)(QWidget& widget, const ControlLook& look, FormBuild& build) = nullptr;
   // Once its children exist (a page control's active page).
   void (*childrenBuilt)(QWidget& widget) = nullptr;
   // Places a child the class holds in its own way (a page control's sheets);

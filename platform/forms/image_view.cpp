@@ -15,6 +15,26 @@ void ImageView::SetPicture(const DesignPicture& picture) {
   update();
 }
 
+std::optional<PictureSize> ImageView::DrawnSize(const FormProperty& value) const {
+  if (!stretch_ || auto_size_ || value.value.bytes.empty()) return std::nullopt;
+  QSize drawn = size();
+  if (proportional_) {
+    const FormPictureInfo info = ProbeFormPicture(value.value.bytes);
+    drawn = QSize(info.width, info.height).scaled(drawn, Qt::KeepAspectRatio);
+  }
+  const qreal ratio = devicePixelRatioF();
+  return PictureSize{qRound(drawn.width() * ratio), qRound(drawn.height() * ratio)};
+}
+
+void ImageView::Place(PictureBudget& budget) {
+  if (value_) {
+    const FormProperty value = std::move(*value_);
+    value_.reset();
+    SetPicture(DecodePictureProperty(value, budget, DrawnSize(value)));
+  }
+  FitToPicture();
+}
+
 void ImageView::SetStretch(bool on) {
   stretch_ = on;
   update();
@@ -64,8 +84,8 @@ void ImageView::paintEvent(QPaintEvent*) {
 const std::vector<PropertySetter>& ImageSetters() {
   static const std::vector<PropertySetter> setters = {
       {"Picture.Data",
-       [](QWidget& w, const FormProperty& p, FormBuild& build) {
-         As<ImageView>(w).SetPicture(DecodePictureProperty(p, build.pictures));
+       [](QWidget& w, const FormProperty& p, FormBuild&) {
+         As<ImageView>(w).SetPictureValue(p);
        }},
       {"Stretch", [](QWidget& w, const FormProperty& p, FormBuild&) { As<ImageView>(w).SetStretch(BooleanValue(p)); }},
       {"Center", [](QWidget& w, const FormProperty& p, FormBuild&) { As<ImageView>(w).SetCenter(BooleanValue(p)); }},
@@ -83,7 +103,7 @@ const FormClassBinding& ImageBinding() {
       .create = [](QWidget* parent, FormBuild&) -> QWidget* { return new ImageView(parent); },
       .setters = ImageSetters(),
       .clicks = OwnClicks<ImageView>,
-      .placed = [](QWidget& w, const ControlLook&) { As<ImageView>(w).FitToPicture(); },
+      .placed = [](QWidget& w, const ControlLook&, FormBuild& build) { As<ImageView>(w).Place(build.pictures); },
   };
   return binding;
 }

@@ -5,6 +5,7 @@
 // colour transparent.
 
 #include <QWidget>
+#include <optional>
 
 #include "platform/forms/click_source.h"
 #include "platform/forms/form_class_binding.h"
@@ -17,6 +18,12 @@ class ImageView : public ClickSource<QWidget> {
   explicit ImageView(QWidget* parent = nullptr);
 
   void SetPicture(const DesignPicture& picture);
+  // Keeps a picture value for Place to decode.
+  void SetPictureValue(const FormProperty& value) { value_ = value; }
+  // Once placed: decodes the kept value at the size it is drawn (stretched
+  // without AutoSize: the control's, in proportion when asked; else its
+  // own), then FitToPicture.
+  void Place(PictureBudget& budget);
   const DesignPicture& Picture() const { return picture_; }
   void SetStretch(bool on);
   void SetCenter(bool on);
@@ -31,6 +38,9 @@ class ImageView : public ClickSource<QWidget> {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  std::optional<PictureSize> DrawnSize(const FormProperty& value) const;
+
+  std::optional<FormProperty> value_;
   DesignPicture picture_;
   QImage transparent_image_;
   bool stretch_ = false;

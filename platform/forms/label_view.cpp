@@ -70,7 +70,7 @@ const FormClassBinding& LabelBinding() {
                [](QWidget& w, const FormProperty& p, FormBuild&) { w.setAutoFillBackground(!BooleanValue(p)); }},
           },
       .clicks = OwnClicks<LabelView>,
-      .placed = [](QWidget& w, const ControlLook&) { As<LabelView>(w).FitToText(); },
+      .placed = [](QWidget& w, const ControlLook&, FormBuild&) { As<LabelView>(w).FitToText(); },
   };
   return binding;
 }

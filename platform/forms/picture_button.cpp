@@ -215,7 +215,7 @@ const FormClassBinding& PictureButtonBinding() {
                [](QWidget& w, const FormProperty& p, FormBuild&) { As<PictureButton>(w).SetTransparent(BooleanValue(p)); }},
           },
       .clicks = OwnClicks<PictureButton>,
-      .placed = [](QWidget& w, const ControlLook& look) { As<PictureButton>(w).SetCaptionColor(ToQColor(look.font.color)); },
+      .placed = [](QWidget& w, const ControlLook& look, FormBuild&) { As<PictureButton>(w).SetCaptionColor(ToQColor(look.font.color)); },
   };
   return binding;
 }

@@ -75,7 +75,7 @@ class Builder {
     const bool adopted = container_binding && container_binding->adopt && container_binding->adopt(container, *widget);
     if (!adopted) widget->setGeometry(DesignedGeometry(common.placement, widget->size()));
     ApplyLook(*widget, common.look);
-    if (binding.placed) binding.placed(*widget, common.look);
+    if (binding.placed) binding.placed(*widget, common.look, build_);
     if (!adopted && common.placement.visible) widget->setVisible(*common.placement.visible);
 
     window().AddControl(std::make_unique<FormControl>(widget, object.name, std::string(FormClassName(cls)),

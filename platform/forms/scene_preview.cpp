@@ -48,7 +48,7 @@ const FormClassBinding& PreviewBinding() {
       .create = [](QWidget* parent, FormBuild&) -> QWidget* { return new ScenePreview(parent); },
       .setters = ImageSetters(),
       .clicks = OwnClicks<ScenePreview>,
-      .placed = [](QWidget& w, const ControlLook&) { As<ScenePreview>(w).FitToPicture(); },
+      .placed = [](QWidget& w, const ControlLook&, FormBuild& build) { As<ScenePreview>(w).Place(build.pictures); },
   };
   return binding;
 }

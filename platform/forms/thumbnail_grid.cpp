@@ -380,7 +380,7 @@ const FormClassBinding& ThumbnailGridBinding() {
                [](QWidget& w, const FormProperty& p, FormBuild&) { As<ThumbnailGrid>(w).setFrameStyle(FrameStyleOf(p)); }},
           },
       .clicks = [](QWidget& w) { return ReleaseClickFilter::Installer(As<ThumbnailGrid>(w).viewport()); },
-      .placed = [](QWidget& w, const ControlLook& look) { As<ThumbnailGrid>(w).SetTitleColor(look.font.color); },
+      .placed = [](QWidget& w, const ControlLook& look, FormBuild&) { As<ThumbnailGrid>(w).SetTitleColor(look.font.color); },
   };
   return binding;
 }

@@ -364,14 +364,14 @@ std::string MetafileBomb() {
   return "\11TMetafile" + Le(static_cast<uint32_t>(wmf.size()), 4) + wmf;
 }
 
-// The main window with eight stretched images holding `value` (the form
-// file of the reproducers: about 21 KB for the bitmaps).
+// The main window with eight images (drawn 1:1) holding `value`: a form
+// file of about 21 KB for the bitmaps.
 std::string PictureBombForm(const std::string& value) {
   std::string text = std::string("object MainWindow: TfmSkin\r\n  Caption = '<ScreensaverName> Config'\r\n") +
                      "  ClientWidth = 600\r\n  ClientHeight = 400\r\n  Visible = True\r\n";
   for (int i = 0; i < 8; ++i) {
     text += "  object Img" + std::to_string(i) + ": TImage\r\n    Left = " + std::to_string(10 + 70 * i) +
-            "\r\n    Top = 10\r\n    Width = 60\r\n    Height = 60\r\n    Stretch = True\r\n    Picture.Data = " +
+            "\r\n    Top = 10\r\n    Width = 60\r\n    Height = 60\r\n    Picture.Data = " +
             HexLines(value) + "  end\r\n";
   }
   text += "end\r\n";

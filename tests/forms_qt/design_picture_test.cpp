@@ -135,6 +135,18 @@ TEST(MetafilePicture, WindowsMetafileDrawsItsShapes) {
   EXPECT_FALSE(picture.bitmap);
 }
 
+// Drawn at another size a metafile is drawn at that size, and the window's
+// budget counts those pixels, not its header's.
+TEST(MetafilePicture, DrawnSizeOverTheHeadersSize) {
+  PictureBudget budget = WindowPictureBudget();
+  const int64_t before = budget.Left();
+  const DesignPicture picture = DecodePictureProperty(PictureProperty(Wmf()), budget, PictureSize{300, 40});
+  ASSERT_EQ(picture.image.size(), QSize(300, 40));
+  EXPECT_EQ(picture.image.pixel(30, 20) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(picture.image.pixel(225, 20) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(before - budget.Left(), 300 * 40);
+}
+
 TEST(MetafilePicture, EnhancedMetafileDrawsItsShapes) {
   PictureBudget budget = WindowPictureBudget();
   const DesignPicture picture = DecodePictureProperty(PictureProperty(Emf()), budget);

@@ -13,6 +13,7 @@
 #include "config/form_object.h"
 #include "image/bitmap32.h"
 #include "image/bmp_codec.h"
+#include "image/jpeg_codec.h"
 
 namespace kv::test {
 
@@ -41,19 +42,23 @@ inline FormProperty Ident(std::string name, std::string v) {
   return p;
 }
 
-// A picture property holding a bitmap, as a form text stores it: the class
-// name, the bitmap's size, the bitmap file.
-inline FormProperty BitmapPicture(std::string name, const Bitmap32& picture) {
+// A picture property as a form text stores it: the graphic class name, the
+// file's size, the file.
+inline FormProperty ClassPicture(std::string name, const std::string& cls, const std::vector<uint8_t>& file) {
   FormProperty p{std::move(name), {}, 1};
   p.value.kind = FormValue::Kind::Binary;
-  const std::vector<uint8_t> file = EncodeBmp(picture);
-  const std::string cls = "TBitmap";
   p.value.bytes.push_back(static_cast<uint8_t>(cls.size()));
   p.value.bytes.insert(p.value.bytes.end(), cls.begin(), cls.end());
   const auto size = static_cast<uint32_t>(file.size());
   for (int i = 0; i < 4; ++i) p.value.bytes.push_back(static_cast<uint8_t>(size >> (8 * i)));
   p.value.bytes.insert(p.value.bytes.end(), file.begin(), file.end());
   return p;
+}
+inline FormProperty BitmapPicture(std::string name, const Bitmap32& picture) {
+  return ClassPicture(std::move(name), "TBitmap", EncodeBmp(picture));
+}
+inline FormProperty JpegPicture(std::string name, const Bitmap32& picture) {
+  return ClassPicture(std::move(name), "TJPEGImage", EncodeJpeg(picture));
 }
 
 inline FormObject Object(std::string name, std::string cls, std::vector<FormProperty> properties,

@@ -14,6 +14,7 @@
 #include "base/error.h"
 #include "config/controls/window_frame_rules.h"
 #include "platform/forms/designed_form_window.h"
+#include "platform/forms/image_view.h"
 #include "platform/forms/memo_view.h"
 #include "platform/forms/panel_view.h"
 #include "platform/forms/qt_designed_window_factory.h"
@@ -157,6 +158,38 @@ TEST(WindowFactory, ClassesKeepTheirDesignedBehaviour) {
   QTest::keyClick(&dialog, Qt::Key_1, Qt::AltModifier);
   EXPECT_EQ(clicks, 1);
   dialog.hide();
+}
+
+// A JPEG picture stretched smaller than it is decodes at the smallest scale
+// that still covers the control, and the window's budget counts only that;
+// drawn 1:1 (or sized to the picture) it decodes whole.
+TEST(WindowFactory, AJpegDrawnSmallIsDecodedSmall) {
+  const Bitmap32 photo(1600, 1200, 0xFF3060C0u);
+  struct Case {
+    std::vector<FormProperty> properties;
+    QSize decoded;
+  } cases[] = {
+      {{Bool("Stretch", true)}, QSize(200, 150)},  // 1/8 covers 40 x 30
+      {{Int("Width", 600), Int("Height", 300), Bool("Stretch", true)}, QSize(600, 450)},  // 3/8
+      {{Int("Width", 600), Int("Height", 300), Bool("Stretch", true), Bool("Proportional", true)},
+       QSize(400, 300)},  // drawn 400 x 300: 1/4
+      {{}, QSize(1600, 1200)},
+      {{Bool("Stretch", true), Bool("AutoSize", true)}, QSize(1600, 1200)},
+  };
+  for (Case& c : cases) {
+    std::vector<FormProperty> properties = {Int("Width", 40), Int("Height", 30),
+                                            test::JpegPicture("Picture.Data", photo)};
+    properties.insert(properties.end(), c.properties.begin(), c.properties.end());
+    QtDesignedWindowFactory factory;
+    auto window = factory.Create(Object("W", "TForm", {Int("ClientWidth", 700), Int("ClientHeight", 300)},
+                                        {Object("Img", "TImage", properties)}));
+    const QImage& image = static_cast<ImageView*>(WidgetOf(*window, "Img"))->Picture().image;
+    EXPECT_EQ(image.size(), c.decoded);
+    const QRgb middle = image.pixel(image.width() / 2, image.height() / 2);
+    EXPECT_NEAR(qRed(middle), 0x30, 3);
+    EXPECT_NEAR(qGreen(middle), 0x60, 3);
+    EXPECT_NEAR(qBlue(middle), 0xC0, 3);
+  }
 }
 
 TEST(WindowFactory, UnknownClassOrBadValueMakesNoWindow) {
