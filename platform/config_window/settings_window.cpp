@@ -12,14 +12,18 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <algorithm>
 
 #include "platform/config_window/up_down.h"
+#include "platform/forms/design_fonts.h"
 
 namespace kv {
 namespace {
 
-QFont PixelFont(const char* family, int pixels) {
-  QFont font(QString::fromLatin1(family));
+QFont PixelFont(const QString& family, int pixels) {
+  QFont font(family);
   font.setPixelSize(pixels);
   return font;
 }
@@ -40,10 +44,33 @@ QLabel* Label(QWidget* parent, const char* name, const char* text, int left, int
   return label;
 }
 
+// The closed box shows every item whole in its designed width: where the
+// dialog's face runs too wide, the box's text is drawn condensed.
+void FitClosedText(QComboBox& combo) {
+  QStyleOptionComboBox option;
+  option.initFrom(&combo);
+  const int room =
+      combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo).width() - 2;
+  const auto widest = [&combo](const QFont& font) {
+    const QFontMetrics metrics(font);
+    int width = 0;
+    for (int i = 0; i < combo.count(); ++i) width = std::max(width, metrics.horizontalAdvance(combo.itemText(i)));
+    return width;
+  };
+  QFont font = combo.font();
+  const int natural = widest(font);
+  if (natural <= room) return;
+  int stretch = QFont::Unstretched * room / natural;
+  font.setStretch(stretch);
+  while (stretch > QFont::UltraCondensed && widest(font) > room) font.setStretch(--stretch);
+  combo.setFont(font);
+}
+
 QComboBox* DropDown(QWidget* parent, const char* name, const auto& items, int left, int top, int width,
                     int height) {
   auto* combo = Place(new QComboBox(parent), name, left, top, width, height);
   for (const char* item : items) combo->addItem(QString::fromLatin1(item));
+  FitClosedText(*combo);
   // The opened list shows whole items, however wide the designed box is.
   combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 2 * combo->view()->frameWidth());
   return combo;
@@ -77,7 +104,7 @@ SettingsWindow::SettingsWindow(const SettingsDialogState& state, QWidget* parent
       okEnabled_(state.okEnabled) {
   setObjectName(QStringLiteral("fmSettingWindow"));
   setWindowTitle(QStringLiteral("Settings"));
-  setFont(PixelFont("Tahoma", 11));
+  setFont(PixelFont(QStringLiteral("Tahoma"), 11));
   setFixedSize(493, 274);
   QPalette face = palette();
   face.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
@@ -110,7 +137,7 @@ SettingsWindow::SettingsWindow(const SettingsDialogState& state, QWidget* parent
   tbSpeed_->setCursor(Qt::PointingHandCursor);
   auto* reset = new ClickLabel(QStringLiteral("Reset"), play, [this] { Label3Click(); });
   reset->setObjectName(QStringLiteral("Label3"));
-  QFont link = PixelFont("MS Sans Serif", 11);
+  QFont link = PixelFont(DeviceFace(QStringLiteral("MS Sans Serif")), 11);
   link.setUnderline(true);
   reset->setFont(link);
   QPalette blue = reset->palette();

@@ -9,8 +9,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 
+#include "platform/forms/design_fonts.h"
 #include "tests/config_window/qt_app.h"
 
 namespace kv {
@@ -83,6 +86,26 @@ TEST(SettingsWindow, ControlsAtTheirPlaces) {
   EXPECT_EQ(speed->cursor().shape(), Qt::PointingHandCursor);
   EXPECT_EQ(Child<QLabel>(window, "Label3")->cursor().shape(), Qt::PointingHandCursor);
   EXPECT_TRUE(Child<QLabel>(window, "Label3")->font().underline());
+}
+
+// The closed drop-downs hold their longest item in the designed width
+// ("User's favorite (checked images) - Random" in 153 pixels).
+TEST(SettingsWindow, DropDownItemsFitTheirDesignedWidth) {
+  testing::TestApplication();
+  RegisterDesignFonts();
+  SettingsWindow window(Sample());
+  for (const char* name : {"cbImageQuality", "cbImageSize", "cbShowImageMode"}) {
+    SCOPED_TRACE(name);
+    QComboBox* combo = Child<QComboBox>(window, name);
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    const QRect field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    for (int i = 0; i < combo->count(); ++i) {
+      EXPECT_LE(combo->fontMetrics().horizontalAdvance(combo->itemText(i)), field.width()) << i;
+    }
+  }
+  EXPECT_EQ(Child<QComboBox>(window, "cbShowImageMode")->width(), 153);
 }
 
 TEST(SettingsWindow, ShowsTheStateAndGivesBackTheControls) {
