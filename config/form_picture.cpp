@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "base/error.h"
-#include "config/icon_decoder.h"
-#include "config/metafile_header.h"
+#include "image/icon_decoder.h"
+#include "image/metafile_header.h"
 #include "image/bmp_codec.h"
 #include "image/gif_decoder.h"
 #include "image/jpeg_codec.h"

@@ -33,6 +33,7 @@ TEST(SvgMetafileRendererTest, DecodesThroughTheFormPicture) {
   EXPECT_EQ(picture.info.format, FormPictureFormat::Emf);
   EXPECT_EQ(picture.pixels.Width(), picture.info.width);
   EXPECT_THROW(renderer.Render(FormPictureFormat::Emf, emf, 100000, 100000), Error);
+  EXPECT_THROW(renderer.Render(FormPictureFormat::Bmp, RedRectangleWmf(), 100, 50), Error);
 }
 
 }  // namespace

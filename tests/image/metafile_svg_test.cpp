@@ -1,4 +1,4 @@
-#include "config/metafile_svg.h"
+#include "image/metafile_svg.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,11 @@ using testing::RedRectangleWmf;
 
 TEST(MetafileSvgTest, DrawsBothKindsOfMetafile) {
   // The rectangle keeps its place in the picture's frame.
-  const std::string wmf = MetafileToSvg(FormPictureFormat::Wmf, RedRectangleWmf(), 100, 50);
+  const std::string wmf = MetafileToSvg(MetafileKind::Wmf, RedRectangleWmf(), 100, 50);
   EXPECT_NE(wmf.find("<svg width=\"100\" height=\"50\""), std::string::npos) << wmf;
   EXPECT_NE(wmf.find("width=\"50.000000\""), std::string::npos) << wmf;
   EXPECT_NE(wmf.find("fill:red"), std::string::npos) << wmf;
-  const std::string emf = MetafileToSvg(FormPictureFormat::Emf, RedRectangleEmf(), 100, 50);
+  const std::string emf = MetafileToSvg(MetafileKind::Emf, RedRectangleEmf(), 100, 50);
   EXPECT_NE(emf.find("<svg"), std::string::npos) << emf;
   EXPECT_NE(emf.find("fill=\"#FF0000\""), std::string::npos) << emf;
 }
@@ -31,16 +31,15 @@ TEST(MetafileSvgTest, TheLargestRecordSizeIsTakenFromTheRecords) {
     Bytes wmf = RedRectangleWmf();
     wmf[22 + 12] = 3;
     wmf[22 + 15] = largest;
-    EXPECT_NE(MetafileToSvg(FormPictureFormat::Wmf, wmf, 100, 50).find("fill:red"), std::string::npos);
+    EXPECT_NE(MetafileToSvg(MetafileKind::Wmf, wmf, 100, 50).find("fill:red"), std::string::npos);
   }
 }
 
 TEST(MetafileSvgTest, DamagedMetafilesAreErrors) {
   Bytes cut = RedRectangleWmf();
   cut.resize(30);
-  EXPECT_THROW(MetafileToSvg(FormPictureFormat::Wmf, cut, 100, 50), Error);
-  EXPECT_THROW(MetafileToSvg(FormPictureFormat::Emf, Bytes(20, 0), 100, 50), Error);
-  EXPECT_THROW(MetafileToSvg(FormPictureFormat::Bmp, RedRectangleWmf(), 100, 50), Error);
+  EXPECT_THROW(MetafileToSvg(MetafileKind::Wmf, cut, 100, 50), Error);
+  EXPECT_THROW(MetafileToSvg(MetafileKind::Emf, Bytes(20, 0), 100, 50), Error);
   // Sizes the converters would trust: a record beyond the file, a
   // description outside the header.
   Bytes wmf_record = RedRectangleWmf();
@@ -50,9 +49,9 @@ TEST(MetafileSvgTest, DamagedMetafilesAreErrors) {
   description[64] = 88;
   Bytes emf_record = RedRectangleEmf();
   emf_record[88 + 4] = 0xF0;
-  const std::pair<FormPictureFormat, Bytes> cases[] = {{FormPictureFormat::Wmf, wmf_record},
-                                                       {FormPictureFormat::Emf, description},
-                                                       {FormPictureFormat::Emf, emf_record}};
+  const std::pair<MetafileKind, Bytes> cases[] = {{MetafileKind::Wmf, wmf_record},
+                                                       {MetafileKind::Emf, description},
+                                                       {MetafileKind::Emf, emf_record}};
   for (const auto& [format, file] : cases) EXPECT_THROW(MetafileToSvg(format, file, 100, 50), Error);
 }
 

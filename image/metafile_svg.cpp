@@ -1,4 +1,4 @@
-#include "config/metafile_svg.h"
+#include "image/metafile_svg.h"
 
 #include <emf2svg.h>
 #include <libwmf/api.h>
@@ -148,12 +148,9 @@ std::string EmfToSvg(std::span<const uint8_t> file, int32_t width, int32_t heigh
 
 }  // namespace
 
-std::string MetafileToSvg(FormPictureFormat format, std::span<const uint8_t> file, int32_t width,
-                          int32_t height) {
+std::string MetafileToSvg(MetafileKind kind, std::span<const uint8_t> file, int32_t width, int32_t height) {
   if (width <= 0 || height <= 0) Fail("no picture size");
-  if (format == FormPictureFormat::Wmf) return WmfToSvg(file, width, height);
-  if (format == FormPictureFormat::Emf) return EmfToSvg(file, width, height);
-  Fail("not a metafile");
+  return kind == MetafileKind::Wmf ? WmfToSvg(file, width, height) : EmfToSvg(file, width, height);
 }
 
 }  // namespace kv

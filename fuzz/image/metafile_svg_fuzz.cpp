@@ -3,8 +3,8 @@
 #include <span>
 
 #include "base/error.h"
-#include "config/metafile_header.h"
-#include "config/metafile_svg.h"
+#include "image/metafile_header.h"
+#include "image/metafile_svg.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> file(data, size);
@@ -12,10 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (kv::IsEmf(file)) {
       const kv::MetafileSize picture = kv::ReadEmfSize(file);
       if (picture.width < 2000 && picture.height < 2000) {
-        kv::MetafileToSvg(kv::FormPictureFormat::Emf, file, picture.width, picture.height);
+        kv::MetafileToSvg(kv::MetafileKind::Emf, file, picture.width, picture.height);
       }
     } else if (kv::IsWmf(file)) {
-      kv::MetafileToSvg(kv::FormPictureFormat::Wmf, file, 100, 50);
+      kv::MetafileToSvg(kv::MetafileKind::Wmf, file, 100, 50);
     }
   } catch (const kv::Error&) {
   }

@@ -1,4 +1,4 @@
-#include "config/metafile_header.h"
+#include "image/metafile_header.h"
 
 #include <cmath>
 #include <string>

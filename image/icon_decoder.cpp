@@ -1,4 +1,4 @@
-#include "config/icon_decoder.h"
+#include "image/icon_decoder.h"
 
 #include <cstring>
 #include <string>
