@@ -5,19 +5,17 @@
 #include <optional>
 
 #include "base/error.h"
-#include "image/icon_decoder.h"
-#include "image/metafile_header.h"
 #include "image/bmp_codec.h"
 #include "image/gif_decoder.h"
+#include "image/icon_decoder.h"
 #include "image/jpeg_codec.h"
+#include "image/little_endian.h"
+#include "image/metafile_header.h"
 
 namespace kv {
 namespace {
 
 [[noreturn]] void Fail(const std::string& what) { throw Error("Picture: " + what); }
-
-uint32_t U16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8); }
-uint32_t U32(const uint8_t* p) { return U16(p) | (U16(p + 2) << 16); }
 
 bool IsIdentByte(uint8_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
@@ -30,7 +28,7 @@ std::optional<FormPictureFormat> FormatBySignature(std::span<const uint8_t> file
   if (n >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF) return FormPictureFormat::Jpeg;
   if (n >= 6 && (std::memcmp(p, "GIF87a", 6) == 0 || std::memcmp(p, "GIF89a", 6) == 0))
     return FormPictureFormat::Gif;
-  if (n >= 6 && U16(p) == 0 && (U16(p + 2) == 1 || U16(p + 2) == 2) && U16(p + 4) != 0)
+  if (n >= 6 && ReadLe16(p) == 0 && (ReadLe16(p + 2) == 1 || ReadLe16(p + 2) == 2) && ReadLe16(p + 4) != 0)
     return FormPictureFormat::Ico;
   if (IsEmf(file)) return FormPictureFormat::Emf;
   if (IsWmf(file)) return FormPictureFormat::Wmf;
@@ -65,7 +63,7 @@ std::optional<FormPictureInfo> LocateFrom(std::span<const uint8_t> data, size_t 
   FormPictureInfo info;
   if (left >= 4) {
     if (const auto format = FormatBySignature(data.subspan(start + 4))) {
-      const size_t size = U32(data.data() + start);
+      const size_t size = ReadLe32(data.data() + start);
       if (size > left - 4) {
         Fail("the size field (" + std::to_string(size) + " bytes) is larger than the data (" +
              std::to_string(left - 4) + " bytes)");
@@ -98,7 +96,7 @@ FormPictureInfo Locate(std::span<const uint8_t> data) {
     // A class with an empty picture: a zero size, or nothing at all.
     const size_t left = data.size() - class_end;
     const auto format = FormatOfClass(graphic_class);
-    if (format && (left == 0 || (left == 4 && U32(data.data() + class_end) == 0))) {
+    if (format && (left == 0 || (left == 4 && ReadLe32(data.data() + class_end) == 0))) {
       FormPictureInfo info;
       info.graphicClass = graphic_class;
       info.format = *format;
@@ -112,21 +110,21 @@ FormPictureInfo Locate(std::span<const uint8_t> data) {
 
 void ReadBmpSize(std::span<const uint8_t> file, FormPictureInfo& info) {
   if (file.size() < 26) Fail("bitmap header cut short");
-  const uint32_t header = U32(file.data() + 14);
+  const uint32_t header = ReadLe32(file.data() + 14);
   if (header < 12 || header > file.size() - 14) Fail("bitmap header cut short");
   int64_t width = 0;
   int64_t height = 0;
   uint32_t depth = 0;
   uint32_t compression = 0;
   if (header == 12) {
-    width = U16(file.data() + 18);
-    height = static_cast<int16_t>(U16(file.data() + 20));
-    depth = U16(file.data() + 24);
+    width = ReadLe16(file.data() + 18);
+    height = static_cast<int16_t>(ReadLe16(file.data() + 20));
+    depth = ReadLe16(file.data() + 24);
   } else if (header >= 40) {
-    width = static_cast<int32_t>(U32(file.data() + 18));
-    height = static_cast<int32_t>(U32(file.data() + 22));
-    depth = U16(file.data() + 28);
-    compression = U32(file.data() + 30);
+    width = static_cast<int32_t>(ReadLe32(file.data() + 18));
+    height = static_cast<int32_t>(ReadLe32(file.data() + 22));
+    depth = ReadLe16(file.data() + 28);
+    compression = ReadLe32(file.data() + 30);
   } else {
     Fail("unsupported bitmap header size " + std::to_string(header));
   }
@@ -135,7 +133,7 @@ void ReadBmpSize(std::span<const uint8_t> file, FormPictureInfo& info) {
   // Rows stored as they are must all be there.
   const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
   if (uncompressed && depth > 0 && depth <= 32) {
-    const uint32_t pixel_offset = U32(file.data() + 10);
+    const uint32_t pixel_offset = ReadLe32(file.data() + 10);
     const uint64_t stride = (static_cast<uint64_t>(width) * depth + 31) / 32 * 4;
     if (pixel_offset > file.size() || static_cast<uint64_t>(height) > (file.size() - pixel_offset) / stride) {
       Fail("bitmap pixel data cut short");
@@ -181,8 +179,8 @@ FormPictureInfo ProbeFormPicture(std::span<const uint8_t> data) {
     }
     case FormPictureFormat::Gif:
       if (file.size() < 10) Fail("GIF header cut short");
-      info.width = static_cast<int32_t>(U16(file.data() + 6));
-      info.height = static_cast<int32_t>(U16(file.data() + 8));
+      info.width = static_cast<int32_t>(ReadLe16(file.data() + 6));
+      info.height = static_cast<int32_t>(ReadLe16(file.data() + 8));
       break;
     case FormPictureFormat::Ico: {
       const IconImageInfo icon = ProbeIcon(file);

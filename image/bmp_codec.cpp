@@ -7,16 +7,13 @@
 #include <cstring>
 
 #include "base/error.h"
+#include "image/little_endian.h"
 #include "image/picture_limits.h"
 
 namespace kv {
 namespace {
 
 [[noreturn]] void Fail(const std::string& what) { throw Error("Bitmap: " + what); }
-
-uint32_t U16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8); }
-uint32_t U32(const uint8_t* p) { return U16(p) | (U16(p + 2) << 16); }
-int32_t S32(const uint8_t* p) { return static_cast<int32_t>(U32(p)); }
 
 enum Compression : uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
 
@@ -44,25 +41,25 @@ class Reader {
 
   Bitmap32 Decode() {
     if (size_ < 14 + 12 || data_[0] != 'B' || data_[1] != 'M') Fail("not a bitmap file");
-    const uint32_t pixelOffset = U32(data_ + 10);
-    const uint32_t headerSize = U32(data_ + 14);
+    const uint32_t pixelOffset = ReadLe32(data_ + 10);
+    const uint32_t headerSize = ReadLe32(data_ + 14);
     if (headerSize < 12 || headerSize > size_ - 14) Fail("damaged header");
     const uint8_t* h = data_ + 14;
     uint32_t compression = kRgb;
     uint32_t colorsUsed = 0;
     size_t paletteEntry = 4;
     if (headerSize == 12) {
-      width_ = static_cast<int32_t>(U16(h + 4));
-      height_ = static_cast<int16_t>(U16(h + 6));
-      bpp_ = U16(h + 10);
+      width_ = static_cast<int32_t>(ReadLe16(h + 4));
+      height_ = ReadLeS16(h + 6);
+      bpp_ = ReadLe16(h + 10);
       paletteEntry = 3;
     } else {
       if (headerSize < 40) Fail("unsupported header size " + std::to_string(headerSize));
-      width_ = S32(h + 4);
-      height_ = S32(h + 8);
-      bpp_ = U16(h + 14);
-      compression = U32(h + 16);
-      colorsUsed = U32(h + 32);
+      width_ = ReadLeS32(h + 4);
+      height_ = ReadLeS32(h + 8);
+      bpp_ = ReadLe16(h + 14);
+      compression = ReadLe32(h + 16);
+      colorsUsed = ReadLe32(h + 32);
     }
     size_t after = 14 + headerSize;
     if (width_ <= 0 || height_ == 0 || height_ == INT32_MIN) Fail("bad size");
@@ -74,10 +71,10 @@ class Reader {
     if (compression == kBitFields || compression == kAlphaBitFields) {
       if (bpp_ != 16 && bpp_ != 32) Fail("bit fields need 16 or 32 bits per pixel");
       if (headerSize >= 52) {
-        masks_ = {U32(h + 40), U32(h + 44), U32(h + 48)};
+        masks_ = {ReadLe32(h + 40), ReadLe32(h + 44), ReadLe32(h + 48)};
       } else {
         if (size_ < after + 12) Fail("bit field masks cut short");
-        masks_ = {U32(data_ + after), U32(data_ + after + 4), U32(data_ + after + 8)};
+        masks_ = {ReadLe32(data_ + after), ReadLe32(data_ + after + 4), ReadLe32(data_ + after + 8)};
         after += compression == kAlphaBitFields ? 16 : 12;
       }
     } else if (bpp_ == 16) {
@@ -90,8 +87,9 @@ class Reader {
       if (bpp_ != 1 && bpp_ != 4 && bpp_ != 8) Fail("unsupported bit depth " + std::to_string(bpp_));
       size_t entries = colorsUsed == 0 || colorsUsed > (1u << bpp_) ? (1u << bpp_) : colorsUsed;
       // Take what the file holds of the palette, up to the pixel data.
-      size_t room = pixelOffset > after && pixelOffset <= size_ ? (pixelOffset - after) / paletteEntry
-                                                               : (size_ - std::min(size_, after)) / paletteEntry;
+      size_t room = pixelOffset > after && pixelOffset <= size_
+                        ? (pixelOffset - after) / paletteEntry
+                        : (size_ - std::min(size_, after)) / paletteEntry;
       entries = std::min(entries, room);
       palette_.assign(1u << bpp_, 0xFF000000u);
       for (size_t i = 0; i < entries; ++i) {
@@ -154,16 +152,22 @@ class Reader {
       uint32_t* dst = OutRow(out, y);
       for (int32_t x = 0; x < width_; ++x) {
         switch (bpp_) {
-          case 1: dst[x] = palette_[(src[x >> 3] >> (7 - (x & 7))) & 1]; break;
-          case 4: dst[x] = palette_[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 15]; break;
-          case 8: dst[x] = palette_[src[x]]; break;
+          case 1:
+            dst[x] = palette_[(src[x >> 3] >> (7 - (x & 7))) & 1];
+            break;
+          case 4:
+            dst[x] = palette_[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
+            break;
+          case 8:
+            dst[x] = palette_[src[x]];
+            break;
           case 24: {
             const uint8_t* p = src + x * 3;
             dst[x] = 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
             break;
           }
           default: {
-            const uint32_t v = bpp_ == 16 ? U16(src + x * 2) : U32(src + x * 4);
+            const uint32_t v = bpp_ == 16 ? ReadLe16(src + x * 2) : ReadLe32(src + x * 4);
             dst[x] = 0xFF000000u | (red.Get(v) << 16) | (green.Get(v) << 8) | blue.Get(v);
           }
         }

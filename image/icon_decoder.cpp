@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "image/bmp_codec.h"
+#include "image/little_endian.h"
 #include "image/png_codec.h"
 
 namespace kv {
@@ -13,8 +14,6 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& what) { throw Error("Icon: " + what); }
 
-uint32_t U16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8); }
-uint32_t U32(const uint8_t* p) { return U16(p) | (U16(p + 2) << 16); }
 uint32_t B32(const uint8_t* p) {
   return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
          (static_cast<uint32_t>(p[2]) << 8) | p[3];
@@ -28,10 +27,11 @@ bool IsPng(std::span<const uint8_t> image) {
 
 // The bytes of the directory's largest image (then the deepest of equal size).
 std::span<const uint8_t> LargestImage(std::span<const uint8_t> file) {
-  if (file.size() < 6 || U16(file.data()) != 0 || (U16(file.data() + 2) != 1 && U16(file.data() + 2) != 2)) {
+  if (file.size() < 6 || ReadLe16(file.data()) != 0 ||
+      (ReadLe16(file.data() + 2) != 1 && ReadLe16(file.data() + 2) != 2)) {
     Fail("not an icon file");
   }
-  const size_t count = U16(file.data() + 4);
+  const size_t count = ReadLe16(file.data() + 4);
   if (count == 0) Fail("no images");
   if ((file.size() - 6) / 16 < count) Fail("directory cut short");
   size_t best = 0;
@@ -41,7 +41,7 @@ std::span<const uint8_t> LargestImage(std::span<const uint8_t> file) {
     const uint8_t* e = file.data() + 6 + 16 * i;
     const uint64_t w = e[0] == 0 ? 256 : e[0];
     const uint64_t h = e[1] == 0 ? 256 : e[1];
-    const uint32_t depth = U16(e + 6);
+    const uint32_t depth = ReadLe16(e + 6);
     if (i == 0 || w * h > best_area || (w * h == best_area && depth > best_depth)) {
       best = i;
       best_area = w * h;
@@ -49,8 +49,8 @@ std::span<const uint8_t> LargestImage(std::span<const uint8_t> file) {
     }
   }
   const uint8_t* e = file.data() + 6 + 16 * best;
-  const size_t size = U32(e + 8);
-  const size_t offset = U32(e + 12);
+  const size_t size = ReadLe32(e + 8);
+  const size_t offset = ReadLe32(e + 12);
   if (offset > file.size() || size > file.size() - offset) Fail("image outside the file");
   return file.subspan(offset, size);
 }
@@ -67,21 +67,21 @@ struct Dib {
 Dib ReadDib(std::span<const uint8_t> image) {
   Dib dib;
   if (image.size() < 12) Fail("image header cut short");
-  dib.header_size = U32(image.data());
+  dib.header_size = ReadLe32(image.data());
   if (dib.header_size > image.size()) Fail("image header cut short");
   if (dib.header_size == 12) {
-    dib.width = static_cast<int32_t>(U16(image.data() + 4));
-    dib.height = static_cast<int32_t>(U16(image.data() + 6)) / 2;
-    dib.depth = U16(image.data() + 10);
+    dib.width = static_cast<int32_t>(ReadLe16(image.data() + 4));
+    dib.height = static_cast<int32_t>(ReadLe16(image.data() + 6)) / 2;
+    dib.depth = ReadLe16(image.data() + 10);
     if (dib.depth <= 8) dib.colors_bytes = (size_t{1} << dib.depth) * 3;
   } else if (dib.header_size >= 40) {
-    dib.width = static_cast<int32_t>(U32(image.data() + 4));
-    const int32_t stored = static_cast<int32_t>(U32(image.data() + 8));
+    dib.width = static_cast<int32_t>(ReadLe32(image.data() + 4));
+    const int32_t stored = static_cast<int32_t>(ReadLe32(image.data() + 8));
     if (stored == INT32_MIN) Fail("bad image size");
     dib.height = (stored < 0 ? -stored : stored) / 2;
-    dib.depth = U16(image.data() + 14);
-    dib.compression = U32(image.data() + 16);
-    const uint32_t used = U32(image.data() + 32);
+    dib.depth = ReadLe16(image.data() + 14);
+    dib.compression = ReadLe32(image.data() + 16);
+    const uint32_t used = ReadLe32(image.data() + 32);
     if (dib.depth <= 8)
       dib.colors_bytes = (used == 0 || used > (1u << dib.depth) ? (1u << dib.depth) : used) * 4;
     if (dib.compression == 3 && dib.header_size == 40) dib.colors_bytes = 12;

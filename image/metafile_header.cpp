@@ -4,16 +4,12 @@
 #include <string>
 
 #include "base/error.h"
+#include "image/little_endian.h"
 
 namespace kv {
 namespace {
 
 [[noreturn]] void Fail(const std::string& what) { throw Error("Metafile: " + what); }
-
-uint32_t U16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8); }
-int32_t S16(const uint8_t* p) { return static_cast<int16_t>(U16(p)); }
-uint32_t U32(const uint8_t* p) { return U16(p) | (U16(p + 2) << 16); }
-int32_t S32(const uint8_t* p) { return static_cast<int32_t>(U32(p)); }
 
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
 constexpr uint32_t kEmfSignature = 0x464D4520u;  // " EMF"
@@ -22,9 +18,9 @@ constexpr uint32_t kSetWindowExt = 0x020C;
 // A standard metafile header: type 1 or 2, 9 words, version 1 or 3.
 bool IsStandardWmfHeader(std::span<const uint8_t> file) {
   if (file.size() < 18) return false;
-  const uint32_t type = U16(file.data());
-  const uint32_t words = U16(file.data() + 2);
-  const uint32_t version = U16(file.data() + 4);
+  const uint32_t type = ReadLe16(file.data());
+  const uint32_t words = ReadLe16(file.data() + 2);
+  const uint32_t version = ReadLe16(file.data() + 4);
   return (type == 1 || type == 2) && words == 9 && (version == 0x0100 || version == 0x0300);
 }
 
@@ -36,15 +32,15 @@ int32_t Scaled(int64_t extent, double per_inch) {
 }  // namespace
 
 bool IsWmf(std::span<const uint8_t> file) {
-  return (file.size() >= 4 && U32(file.data()) == kPlaceableKey) || IsStandardWmfHeader(file);
+  return (file.size() >= 4 && ReadLe32(file.data()) == kPlaceableKey) || IsStandardWmfHeader(file);
 }
 
 MetafileSize ReadWmfSize(std::span<const uint8_t> file) {
-  if (file.size() >= 4 && U32(file.data()) == kPlaceableKey) {
+  if (file.size() >= 4 && ReadLe32(file.data()) == kPlaceableKey) {
     if (file.size() < 22) Fail("placeable header cut short");
-    const int32_t left = S16(file.data() + 6), top = S16(file.data() + 8);
-    const int32_t right = S16(file.data() + 10), bottom = S16(file.data() + 12);
-    const uint32_t inch = U16(file.data() + 14);
+    const int32_t left = ReadLeS16(file.data() + 6), top = ReadLeS16(file.data() + 8);
+    const int32_t right = ReadLeS16(file.data() + 10), bottom = ReadLeS16(file.data() + 12);
+    const uint32_t inch = ReadLe16(file.data() + 14);
     if (inch == 0) Fail("no units per inch");
     if (!IsStandardWmfHeader(file.subspan(22))) Fail("bad header after the placeable header");
     return {Scaled(right - left, inch), Scaled(bottom - top, inch)};
@@ -53,11 +49,11 @@ MetafileSize ReadWmfSize(std::span<const uint8_t> file) {
   // Records: size in words (32 bits), function (16 bits), parameters.
   size_t at = 18;
   while (file.size() - at >= 6) {
-    const uint64_t words = U32(file.data() + at);
-    const uint32_t function = U16(file.data() + at + 4);
+    const uint64_t words = ReadLe32(file.data() + at);
+    const uint32_t function = ReadLe16(file.data() + at + 4);
     if (words < 3 || words > (file.size() - at) / 2) break;
     if (function == kSetWindowExt && words >= 5) {
-      return {std::abs(S16(file.data() + at + 8)), std::abs(S16(file.data() + at + 6))};
+      return {std::abs(ReadLeS16(file.data() + at + 8)), std::abs(ReadLeS16(file.data() + at + 6))};
     }
     if (function == 0) break;
     at += static_cast<size_t>(words) * 2;
@@ -66,18 +62,18 @@ MetafileSize ReadWmfSize(std::span<const uint8_t> file) {
 }
 
 bool IsEmf(std::span<const uint8_t> file) {
-  return file.size() >= 44 && U32(file.data()) == 1 && U32(file.data() + 40) == kEmfSignature;
+  return file.size() >= 44 && ReadLe32(file.data()) == 1 && ReadLe32(file.data() + 40) == kEmfSignature;
 }
 
 MetafileSize ReadEmfSize(std::span<const uint8_t> file) {
   if (!IsEmf(file)) Fail("not an enhanced metafile");
-  const uint32_t header_size = U32(file.data() + 4);
+  const uint32_t header_size = ReadLe32(file.data() + 4);
   if (header_size < 88 || header_size > file.size()) Fail("header cut short");
-  const int64_t frame_w = int64_t{S32(file.data() + 32)} - S32(file.data() + 24);
-  const int64_t frame_h = int64_t{S32(file.data() + 36)} - S32(file.data() + 28);
+  const int64_t frame_w = int64_t{ReadLeS32(file.data() + 32)} - ReadLeS32(file.data() + 24);
+  const int64_t frame_h = int64_t{ReadLeS32(file.data() + 36)} - ReadLeS32(file.data() + 28);
   if (frame_w != 0 && frame_h != 0) return {Scaled(frame_w, 2540.0), Scaled(frame_h, 2540.0)};
-  const int64_t bounds_w = int64_t{S32(file.data() + 16)} - S32(file.data() + 8) + 1;
-  const int64_t bounds_h = int64_t{S32(file.data() + 20)} - S32(file.data() + 12) + 1;
+  const int64_t bounds_w = int64_t{ReadLeS32(file.data() + 16)} - ReadLeS32(file.data() + 8) + 1;
+  const int64_t bounds_h = int64_t{ReadLeS32(file.data() + 20)} - ReadLeS32(file.data() + 12) + 1;
   return {Scaled(bounds_w, 96.0), Scaled(bounds_h, 96.0)};
 }
 

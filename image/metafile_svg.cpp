@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "image/little_endian.h"
 
 namespace kv {
 namespace {
@@ -20,28 +21,21 @@ struct WmfApiCloser {
   void operator()(wmfAPI* api) const { wmf_api_destroy(api); }
 };
 
-uint32_t Le16(std::span<const uint8_t> file, size_t at) {
-  return static_cast<uint32_t>(file[at]) | (static_cast<uint32_t>(file[at + 1]) << 8);
-}
-uint32_t Le32(std::span<const uint8_t> file, size_t at) {
-  return Le16(file, at) | (Le16(file, at + 2) << 16);
-}
-
 // The library trusts the header's largest-record size and each record's
 // size. Records must lie inside the file; returns a copy of the file whose
 // largest-record size is the one its records have.
 std::vector<unsigned char> CheckedWmf(std::span<const uint8_t> file) {
-  const size_t start = Le32(file, 0) == 0x9AC6CDD7u ? 22 : 0;
+  const size_t start = ReadLe32(file.data()) == 0x9AC6CDD7u ? 22 : 0;
   if (file.size() < start + 18) Fail("header cut short");
-  const size_t header_bytes = 2 * Le16(file, start + 2);
+  const size_t header_bytes = 2 * ReadLe16(file.data() + start + 2);
   if (header_bytes < 18 || header_bytes > file.size() - start) Fail("bad header size");
   uint32_t largest = 3;
   for (size_t at = start + header_bytes;;) {
     if (file.size() - at < 6) Fail("end record missing");
-    const uint64_t words = Le32(file, at);
+    const uint64_t words = ReadLe32(file.data() + at);
     if (words < 3 || words > (file.size() - at) / 2) Fail("bad record size");
     largest = std::max(largest, static_cast<uint32_t>(words));
-    if (Le16(file, at + 4) == 0) break;
+    if (ReadLe16(file.data() + at + 4) == 0) break;
     at += static_cast<size_t>(words) * 2;
   }
   std::vector<unsigned char> bytes(file.begin(), file.end());
@@ -73,11 +67,11 @@ std::string WmfToSvg(std::span<const uint8_t> file, int32_t width, int32_t heigh
   svg->Description = nullptr;
   // The picture is the frame the placeable header states (in points to the
   // library), not only the part the records draw on.
-  const auto u16 = [&file](size_t at) { return static_cast<uint16_t>(file[at] | (file[at + 1] << 8)); };
-  if (file.size() >= 22 && u16(0) == 0xCDD7 && u16(2) == 0x9AC6 && u16(14) != 0) {
-    const float points = 72.0f / static_cast<float>(u16(14));
+  if (file.size() >= 22 && ReadLe16(file.data()) == 0xCDD7 && ReadLe16(file.data() + 2) == 0x9AC6 &&
+      ReadLe16(file.data() + 14) != 0) {
+    const float points = 72.0f / static_cast<float>(ReadLe16(file.data() + 14));
     const auto at = [&](size_t offset) {
-      return static_cast<float>(static_cast<int16_t>(u16(offset))) * points;
+      return static_cast<float>(static_cast<int16_t>(ReadLe16(file.data() + offset))) * points;
     };
     bbox.TL = {at(6), at(8)};
     bbox.BR = {at(10), at(12)};
@@ -100,26 +94,26 @@ std::string WmfToSvg(std::span<const uint8_t> file, int32_t width, int32_t heigh
 // inside the file. Returns the bytes up to the end record.
 size_t CheckEmfRecords(std::span<const uint8_t> file) {
   if (file.size() < 88) Fail("header cut short");
-  const uint64_t header = Le32(file, 4);
+  const uint64_t header = ReadLe32(file.data() + 4);
   if (header < 88 || header > file.size() || header % 4 != 0) Fail("bad header size");
-  if (Le32(file, 48) > file.size()) Fail("the header states more bytes than the file holds");
-  const uint64_t description = Le32(file, 60);
-  const uint64_t description_at = Le32(file, 64);
+  if (ReadLe32(file.data() + 48) > file.size()) Fail("the header states more bytes than the file holds");
+  const uint64_t description = ReadLe32(file.data() + 60);
+  const uint64_t description_at = ReadLe32(file.data() + 64);
   if (description > 0 && (description_at < 88 || description_at + 2 * description > header)) {
     Fail("bad description");
   }
   if (header >= 100) {
-    const uint64_t format_size = Le32(file, 88);
-    const uint64_t format_at = Le32(file, 92);
+    const uint64_t format_size = ReadLe32(file.data() + 88);
+    const uint64_t format_at = ReadLe32(file.data() + 92);
     if (format_size > 0 && (format_at < 100 || format_at + format_size > file.size()))
       Fail("bad pixel format");
   }
   size_t at = static_cast<size_t>(header);
   while (file.size() - at >= 8) {
-    const uint64_t size = Le32(file, at + 4);
+    const uint64_t size = ReadLe32(file.data() + at + 4);
     if (size < 8 || size % 4 != 0 || size > file.size() - at) Fail("bad record size");
     at += static_cast<size_t>(size);
-    if (Le32(file, at - size) == 14) return at;
+    if (ReadLe32(file.data() + at - size) == 14) return at;
   }
   Fail("end record missing");
 }
