@@ -39,12 +39,17 @@ class Reader {
  public:
   Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
-  Bitmap32 Decode() {
+  Bitmap32 DecodeFile() {
     if (size_ < 14 + 12 || data_[0] != 'B' || data_[1] != 'M') Fail("not a bitmap file");
-    const uint32_t pixelOffset = ReadLe32(data_ + 10);
-    const uint32_t headerSize = ReadLe32(data_ + 14);
-    if (headerSize < 12 || headerSize > size_ - 14) Fail("damaged header");
-    const uint8_t* h = data_ + 14;
+    return Decode(14, ReadLe32(data_ + 10), 0);
+  }
+
+  // The header at `headerAt`, the pixels at `pixelOffset`; a `height` other
+  // than 0 replaces the stored one.
+  Bitmap32 Decode(size_t headerAt, size_t pixelOffset, int32_t height) {
+    const uint8_t* h = data_ + headerAt;
+    const uint32_t headerSize = size_ - headerAt >= 4 ? ReadLe32(h) : 0;
+    if (headerSize < 12 || headerSize > size_ - headerAt) Fail("damaged header");
     uint32_t compression = kRgb;
     uint32_t colorsUsed = 0;
     size_t paletteEntry = 4;
@@ -61,7 +66,8 @@ class Reader {
       compression = ReadLe32(h + 16);
       colorsUsed = ReadLe32(h + 32);
     }
-    size_t after = 14 + headerSize;
+    if (height != 0) height_ = height;
+    size_t after = headerAt + headerSize;
     if (width_ <= 0 || height_ == 0 || height_ == INT32_MIN) Fail("bad size");
     topDown_ = height_ < 0;
     height_ = topDown_ ? -height_ : height_;
@@ -234,7 +240,11 @@ void PutU32(uint8_t* p, uint32_t v) {
 
 }  // namespace
 
-Bitmap32 DecodeBmp(const uint8_t* data, size_t size) { return Reader(data, size).Decode(); }
+Bitmap32 DecodeBmp(const uint8_t* data, size_t size) { return Reader(data, size).DecodeFile(); }
+
+Bitmap32 DecodeDib(const uint8_t* data, size_t size, size_t pixel_offset, int32_t height) {
+  return Reader(data, size).Decode(0, pixel_offset, height);
+}
 
 std::vector<uint8_t> EncodeBmp(const Bitmap32& picture) {
   if (picture.Empty()) Fail("empty picture");

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "base/error.h"
 #include "image/bmp_codec.h"
@@ -115,25 +114,10 @@ Bitmap32 DecodeIcon(std::span<const uint8_t> file) {
   const size_t xor_offset = dib.header_size + dib.colors_bytes;
   if (xor_offset > image.size()) Fail("palette cut short");
 
-  // The colour part as a bitmap file of half the stored height.
-  std::vector<uint8_t> bmp(14 + image.size());
-  bmp[0] = 'B';
-  bmp[1] = 'M';
-  const auto put32 = [&bmp](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  put32(2, static_cast<uint32_t>(bmp.size()));
-  put32(10, static_cast<uint32_t>(14 + xor_offset));
-  std::memcpy(bmp.data() + 14, image.data(), image.size());
-  if (dib.header_size == 12) {
-    bmp[14 + 6] = static_cast<uint8_t>(dib.height);
-    bmp[14 + 7] = static_cast<uint8_t>(dib.height >> 8);
-  } else {
-    put32(14 + 8, static_cast<uint32_t>(dib.height));
-  }
+  // The colour part, of half the stored height.
   Bitmap32 out;
   try {
-    out = DecodeBmp(bmp.data(), bmp.size());
+    out = DecodeDib(image.data(), image.size(), xor_offset, dib.height);
   } catch (const Error& e) {
     Fail(e.what());
   }

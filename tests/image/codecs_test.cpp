@@ -213,6 +213,23 @@ TEST(Bmp, DamagedFilesRaise) {
   for (size_t cut = 0; cut < rgb.size(); ++cut) EXPECT_NE(ErrorOf([&] { DecodeBmp(rgb.data(), cut); }), "");
 }
 
+// A bitmap without its file header, as icons hold one: the height given
+// replaces the stored one (an icon stores colour and mask rows together).
+TEST(Bmp, DibWithoutFileHeader) {
+  const Bitmap32 src = Pattern(5, 3);
+  const std::vector<uint8_t> file = EncodeBmp(src);
+  const std::vector<uint8_t> dib(file.begin() + 14, file.end());
+  EXPECT_EQ(DecodeDib(dib.data(), dib.size(), 40, 0), src);
+  const Bitmap32 bottom = DecodeDib(dib.data(), dib.size(), 40, 2);
+  ASSERT_EQ(bottom.Height(), 2);
+  for (int32_t y = 0; y < 2; ++y) {
+    for (int32_t x = 0; x < 5; ++x) EXPECT_EQ(bottom.Pixel(x, y), src.Pixel(x, y + 1));
+  }
+  for (size_t cut = 0; cut < 40 + 5 * 4 * 3; ++cut) {
+    EXPECT_NE(ErrorOf([&] { DecodeDib(dib.data(), cut, 40, 0); }), "");
+  }
+}
+
 // Runs `decode` in a child process whose address space cannot take a
 // picture of `bytes`; the child's verdict: "refused" for a kv::Error,
 // "allocated" when it ran out of memory, "decoded" otherwise.
