@@ -30,8 +30,8 @@ std::optional<FormPictureFormat> FormatBySignature(std::span<const uint8_t> file
     return FormPictureFormat::Gif;
   if (n >= 6 && ReadLe16(p) == 0 && (ReadLe16(p + 2) == 1 || ReadLe16(p + 2) == 2) && ReadLe16(p + 4) != 0)
     return FormPictureFormat::Ico;
-  if (IsEmf(file)) return FormPictureFormat::Emf;
-  if (IsWmf(file)) return FormPictureFormat::Wmf;
+  if (IsEmf(file.data(), file.size())) return FormPictureFormat::Emf;
+  if (IsWmf(file.data(), file.size())) return FormPictureFormat::Wmf;
   return std::nullopt;
 }
 
@@ -183,19 +183,19 @@ FormPictureInfo ProbeFormPicture(std::span<const uint8_t> data) {
       info.height = static_cast<int32_t>(ReadLe16(file.data() + 8));
       break;
     case FormPictureFormat::Ico: {
-      const IconImageInfo icon = ProbeIcon(file);
+      const IconSize icon = ReadIconSize(file.data(), file.size());
       info.width = icon.width;
       info.height = icon.height;
       break;
     }
     case FormPictureFormat::Wmf: {
-      const MetafileSize size = ReadWmfSize(file);
+      const MetafileSize size = ReadWmfSize(file.data(), file.size());
       info.width = size.width;
       info.height = size.height;
       break;
     }
     case FormPictureFormat::Emf: {
-      const MetafileSize size = ReadEmfSize(file);
+      const MetafileSize size = ReadEmfSize(file.data(), file.size());
       info.width = size.width;
       info.height = size.height;
       break;
@@ -250,7 +250,7 @@ FormPicture DecodeFormPicture(std::span<const uint8_t> data, const MetafileRende
       picture.pixels = DecodeGif(file.data(), file.size(), GifTransparency::Keep);
       break;
     case FormPictureFormat::Ico:
-      picture.pixels = DecodeIcon(file);
+      picture.pixels = DecodeIcon(file.data(), file.size());
       break;
     case FormPictureFormat::Wmf:
     case FormPictureFormat::Emf:

@@ -1,6 +1,7 @@
 #include "image/icon_decoder.h"
 
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "base/error.h"
@@ -97,7 +98,8 @@ Dib ReadDib(std::span<const uint8_t> image) {
 
 }  // namespace
 
-IconImageInfo ProbeIcon(std::span<const uint8_t> file) {
+IconSize ReadIconSize(const uint8_t* data, size_t size) {
+  const std::span<const uint8_t> file(data, size);
   const std::span<const uint8_t> image = LargestImage(file);
   if (IsPng(image)) {
     if (image.size() < 24) Fail("PNG image cut short");
@@ -107,7 +109,8 @@ IconImageInfo ProbeIcon(std::span<const uint8_t> file) {
   return {dib.width, dib.height};
 }
 
-Bitmap32 DecodeIcon(std::span<const uint8_t> file) {
+Bitmap32 DecodeIcon(const uint8_t* data, size_t size) {
+  const std::span<const uint8_t> file(data, size);
   const std::span<const uint8_t> image = LargestImage(file);
   if (IsPng(image)) return DecodePng(image.data(), image.size());
   const Dib dib = ReadDib(image);

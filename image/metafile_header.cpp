@@ -1,6 +1,7 @@
 #include "image/metafile_header.h"
 
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "base/error.h"
@@ -31,11 +32,13 @@ int32_t Scaled(int64_t extent, double per_inch) {
 
 }  // namespace
 
-bool IsWmf(std::span<const uint8_t> file) {
+bool IsWmf(const uint8_t* data, size_t size) {
+  const std::span<const uint8_t> file(data, size);
   return (file.size() >= 4 && ReadLe32(file.data()) == kPlaceableKey) || IsStandardWmfHeader(file);
 }
 
-MetafileSize ReadWmfSize(std::span<const uint8_t> file) {
+MetafileSize ReadWmfSize(const uint8_t* data, size_t size) {
+  const std::span<const uint8_t> file(data, size);
   if (file.size() >= 4 && ReadLe32(file.data()) == kPlaceableKey) {
     if (file.size() < 22) Fail("placeable header cut short");
     const int32_t left = ReadLeS16(file.data() + 6), top = ReadLeS16(file.data() + 8);
@@ -61,12 +64,14 @@ MetafileSize ReadWmfSize(std::span<const uint8_t> file) {
   return {};
 }
 
-bool IsEmf(std::span<const uint8_t> file) {
+bool IsEmf(const uint8_t* data, size_t size) {
+  const std::span<const uint8_t> file(data, size);
   return file.size() >= 44 && ReadLe32(file.data()) == 1 && ReadLe32(file.data() + 40) == kEmfSignature;
 }
 
-MetafileSize ReadEmfSize(std::span<const uint8_t> file) {
-  if (!IsEmf(file)) Fail("not an enhanced metafile");
+MetafileSize ReadEmfSize(const uint8_t* data, size_t size) {
+  const std::span<const uint8_t> file(data, size);
+  if (!IsEmf(data, size)) Fail("not an enhanced metafile");
   const uint32_t header_size = ReadLe32(file.data() + 4);
   if (header_size < 88 || header_size > file.size()) Fail("header cut short");
   const int64_t frame_w = int64_t{ReadLeS32(file.data() + 32)} - ReadLeS32(file.data() + 24);

@@ -3,8 +3,8 @@
 // The picture size that Windows and enhanced metafiles state in their headers,
 // in pixels at 96 dots per inch.
 
+#include <cstddef>
 #include <cstdint>
-#include <span>
 
 namespace kv {
 
@@ -16,11 +16,11 @@ struct MetafileSize {
 // A Windows metafile with or without its placeable header. Without one, the
 // size is the first window extent its records set (0 x 0 when none does).
 // Throws kv::Error("Metafile: ...") for a damaged header.
-bool IsWmf(std::span<const uint8_t> file);
-MetafileSize ReadWmfSize(std::span<const uint8_t> file);
+bool IsWmf(const uint8_t* data, size_t size);
+MetafileSize ReadWmfSize(const uint8_t* data, size_t size);
 
 // An enhanced metafile: its frame (0.01 mm), else its bounds (pixels).
-bool IsEmf(std::span<const uint8_t> file);
-MetafileSize ReadEmfSize(std::span<const uint8_t> file);
+bool IsEmf(const uint8_t* data, size_t size);
+MetafileSize ReadEmfSize(const uint8_t* data, size_t size);
 
 }  // namespace kv

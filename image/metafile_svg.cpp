@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "base/error.h"
@@ -142,7 +143,9 @@ std::string EmfToSvg(std::span<const uint8_t> file, int32_t width, int32_t heigh
 
 }  // namespace
 
-std::string MetafileToSvg(MetafileKind kind, std::span<const uint8_t> file, int32_t width, int32_t height) {
+std::string MetafileToSvg(MetafileKind kind, const uint8_t* data, size_t size, int32_t width,
+                          int32_t height) {
+  const std::span<const uint8_t> file(data, size);
   if (width <= 0 || height <= 0) Fail("no picture size");
   return kind == MetafileKind::Wmf ? WmfToSvg(file, width, height) : EmfToSvg(file, width, height);
 }

@@ -17,9 +17,11 @@ Bitmap32 SvgMetafileRenderer::Render(FormPictureFormat format, std::span<const u
   if (width <= 0 || height <= 0 || int64_t{width} * height > kMaxPicturePixels) {
     throw Error("Metafile: bad picture size " + std::to_string(width) + " x " + std::to_string(height));
   }
-  if (format != FormPictureFormat::Wmf && format != FormPictureFormat::Emf) throw Error("Metafile: not a metafile");
+  if (format != FormPictureFormat::Wmf && format != FormPictureFormat::Emf)
+    throw Error("Metafile: not a metafile");
   const std::string svg =
-      MetafileToSvg(format == FormPictureFormat::Wmf ? MetafileKind::Wmf : MetafileKind::Emf, file, width, height);
+      MetafileToSvg(format == FormPictureFormat::Wmf ? MetafileKind::Wmf : MetafileKind::Emf, file.data(),
+                    file.size(), width, height);
   QSvgRenderer renderer(QByteArray::fromRawData(svg.data(), static_cast<qsizetype>(svg.size())));
   if (!renderer.isValid()) throw Error("Metafile: the drawing cannot be read");
   QImage image(width, height, QImage::Format_ARGB32);

@@ -14,13 +14,17 @@ using testing::Bytes;
 using testing::RedRectangleEmf;
 using testing::RedRectangleWmf;
 
+std::string Svg(MetafileKind kind, const Bytes& file) {
+  return MetafileToSvg(kind, file.data(), file.size(), 100, 50);
+}
+
 TEST(MetafileSvgTest, DrawsBothKindsOfMetafile) {
   // The rectangle keeps its place in the picture's frame.
-  const std::string wmf = MetafileToSvg(MetafileKind::Wmf, RedRectangleWmf(), 100, 50);
+  const std::string wmf = Svg(MetafileKind::Wmf, RedRectangleWmf());
   EXPECT_NE(wmf.find("<svg width=\"100\" height=\"50\""), std::string::npos) << wmf;
   EXPECT_NE(wmf.find("width=\"50.000000\""), std::string::npos) << wmf;
   EXPECT_NE(wmf.find("fill:red"), std::string::npos) << wmf;
-  const std::string emf = MetafileToSvg(MetafileKind::Emf, RedRectangleEmf(), 100, 50);
+  const std::string emf = Svg(MetafileKind::Emf, RedRectangleEmf());
   EXPECT_NE(emf.find("<svg"), std::string::npos) << emf;
   EXPECT_NE(emf.find("fill=\"#FF0000\""), std::string::npos) << emf;
 }
@@ -31,15 +35,15 @@ TEST(MetafileSvgTest, TheLargestRecordSizeIsTakenFromTheRecords) {
     Bytes wmf = RedRectangleWmf();
     wmf[22 + 12] = 3;
     wmf[22 + 15] = largest;
-    EXPECT_NE(MetafileToSvg(MetafileKind::Wmf, wmf, 100, 50).find("fill:red"), std::string::npos);
+    EXPECT_NE(Svg(MetafileKind::Wmf, wmf).find("fill:red"), std::string::npos);
   }
 }
 
 TEST(MetafileSvgTest, DamagedMetafilesAreErrors) {
   Bytes cut = RedRectangleWmf();
   cut.resize(30);
-  EXPECT_THROW(MetafileToSvg(MetafileKind::Wmf, cut, 100, 50), Error);
-  EXPECT_THROW(MetafileToSvg(MetafileKind::Emf, Bytes(20, 0), 100, 50), Error);
+  EXPECT_THROW(Svg(MetafileKind::Wmf, cut), Error);
+  EXPECT_THROW(Svg(MetafileKind::Emf, Bytes(20, 0)), Error);
   // Sizes the converters would trust: a record beyond the file, a
   // description outside the header.
   Bytes wmf_record = RedRectangleWmf();
@@ -49,10 +53,9 @@ TEST(MetafileSvgTest, DamagedMetafilesAreErrors) {
   description[64] = 88;
   Bytes emf_record = RedRectangleEmf();
   emf_record[88 + 4] = 0xF0;
-  const std::pair<MetafileKind, Bytes> cases[] = {{MetafileKind::Wmf, wmf_record},
-                                                       {MetafileKind::Emf, description},
-                                                       {MetafileKind::Emf, emf_record}};
-  for (const auto& [format, file] : cases) EXPECT_THROW(MetafileToSvg(format, file, 100, 50), Error);
+  const std::pair<MetafileKind, Bytes> cases[] = {
+      {MetafileKind::Wmf, wmf_record}, {MetafileKind::Emf, description}, {MetafileKind::Emf, emf_record}};
+  for (const auto& [format, file] : cases) EXPECT_THROW(Svg(format, file), Error);
 }
 
 }  // namespace
