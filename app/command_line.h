@@ -22,7 +22,7 @@ struct CommandLine {
     kInstall,
     kUninstall,
     kHostWindow,  // the show in `host_window` (0: the root window)
-    kMode,        // `mode` of Part 1.1's table with its arguments
+    kMode,        // a screensaver switch (`mode`) with its arguments
   };
   Action action = Action::kMode;
   std::string error;
