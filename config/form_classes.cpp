@@ -294,10 +294,10 @@ ClassEntry MakeClass(FormClass cls, std::string_view name, bool runs_actions,
                      std::initializer_list<const Group*> groups) {
   ClassEntry entry{cls, name, runs_actions, {}};
   auto add = [&](const Group& group) {
-    for (const FormPropertySpec& spec : group) {
+    for (const FormPropertySpec& declared : group) {
       bool known = false;
-      for (const FormPropertySpec& have : entry.properties) known = known || SameText(have.name, spec.name);
-      if (!known) entry.properties.push_back(spec);
+      for (const FormPropertySpec& have : entry.properties) known = known || SameText(have.name, declared.name);
+      if (!known) entry.properties.push_back(declared);
     }
   };
   for (const Group* group : groups) add(*group);
@@ -352,16 +352,16 @@ const std::vector<FormPropertySpec>& FormClassProperties(FormClass cls) { return
 
 const FormPropertySpec* FindFormProperty(FormClass cls, std::string_view property) {
   const std::vector<FormPropertySpec>& properties = EntryOf(cls).properties;
-  for (const FormPropertySpec& spec : properties) {
-    if (SameText(spec.name, property)) return &spec;
+  for (const FormPropertySpec& declared : properties) {
+    if (SameText(declared.name, property)) return &declared;
   }
   // A group of sub-properties that are all accepted ("HorzScrollBar.*").
   if (const size_t dot = property.find('.'); dot != std::string_view::npos && dot > 0) {
     const std::string_view head = property.substr(0, dot + 1);
-    for (const FormPropertySpec& spec : properties) {
-      if (spec.name.size() == head.size() + 1 && spec.name.back() == '*' &&
-          SameText(spec.name.substr(0, head.size()), head)) {
-        return &spec;
+    for (const FormPropertySpec& declared : properties) {
+      if (declared.name.size() == head.size() + 1 && declared.name.back() == '*' &&
+          SameText(declared.name.substr(0, head.size()), head)) {
+        return &declared;
       }
     }
   }
@@ -387,9 +387,9 @@ std::optional<FormPropertyType> FormPropertyTypeOf(std::string_view canonical_cl
                                                    std::string_view property) {
   const std::optional<FormClass> cls = FormClassOf(canonical_class);
   if (!cls) return std::nullopt;
-  const FormPropertySpec* spec = FindFormProperty(*cls, property);
-  if (!spec) return std::nullopt;
-  return spec->type;
+  const FormPropertySpec* declared = FindFormProperty(*cls, property);
+  if (!declared) return std::nullopt;
+  return declared->type;
 }
 
 std::optional<int32_t> FormPropertyBound(FormPropertyType type) {
