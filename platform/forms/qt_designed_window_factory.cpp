@@ -24,9 +24,9 @@ namespace {
               " (line " + std::to_string(property.line) + ")");
 }
 
-const PropertySetter& SetterOf(const FormClassBinding& binding, const FormPropertySpec& spec, FormClass cls) {
-  const PropertySetter* setter = FindSetter(binding, spec.name);
-  if (!setter) throw Error("Property " + std::string(spec.name) + " of class " + std::string(FormClassName(cls)) + " has no setter");
+const PropertySetter& SetterOf(const FormClassBinding& binding, const FormPropertySpec& declared, FormClass cls) {
+  const PropertySetter* setter = FindSetter(binding, declared.name);
+  if (!setter) throw Error("Property " + std::string(declared.name) + " of class " + std::string(FormClassName(cls)) + " has no setter");
   return *setter;
 }
 
@@ -93,11 +93,11 @@ class Builder {
   void ApplyText(const FormObject& object, FormClass cls, const FormClassBinding& binding, QWidget& widget,
                  CommonProperties& common) {
     for (const FormProperty& property : object.properties) {
-      const FormPropertySpec* spec = FindFormProperty(cls, property.name);
-      if (!spec) ThrowUnknownProperty(property, cls);
-      switch (spec->apply) {
+      const FormPropertySpec* declared = FindFormProperty(cls, property.name);
+      if (!declared) ThrowUnknownProperty(property, cls);
+      switch (declared->apply) {
         case FormApply::Own:
-          SetterOf(binding, *spec, cls).apply(widget, property, build_);
+          SetterOf(binding, *declared, cls).apply(widget, property, build_);
           break;
         case FormApply::Placement:
         case FormApply::Look:
@@ -131,13 +131,13 @@ std::pair<WindowDesign, ControlLook> ReadWindowText(const FormObject& form, Form
   CommonProperties common;
   common.look.colorSet = true;  // the built-in clBtnFace
   for (const FormProperty& property : form.properties) {
-    const FormPropertySpec* spec = FindFormProperty(cls, property.name);
-    if (!spec) ThrowUnknownProperty(property, cls);
-    if (spec->apply == FormApply::Own) {
+    const FormPropertySpec* declared = FindFormProperty(cls, property.name);
+    if (!declared) ThrowUnknownProperty(property, cls);
+    if (declared->apply == FormApply::Own) {
       for (const WindowSetter& setter : WindowSetters(cls)) {
-        if (setter.name == spec->name) setter.apply(design, property);
+        if (setter.name == declared->name) setter.apply(design, property);
       }
-    } else if (spec->apply != FormApply::Ignored) {
+    } else if (declared->apply != FormApply::Ignored) {
       ApplyCommonProperty(common, property);
     }
   }

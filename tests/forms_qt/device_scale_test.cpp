@@ -40,10 +40,10 @@ TEST(DeviceScale, DesignFaceGlyphsGrowWithTheScale) {
   // Bitmap-only faces drew 1x glyphs at 2x advances: wide, but no taller.
   for (const char* face : {"MS Sans Serif", "Tahoma"}) {
     SCOPED_TRACE(face);
-    FontSpec spec;
-    spec.name = face;
+    FontSpec face_spec;
+    face_spec.name = face;
     QLabel label(QStringLiteral("Evening Lake"));
-    label.setFont(ToQFont(spec));
+    label.setFont(ToQFont(face_spec));
     label.setStyleSheet(QStringLiteral("background: white; color: black"));
     label.resize(200, 30);
     label.show();

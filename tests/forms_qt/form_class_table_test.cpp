@@ -36,11 +36,11 @@ TEST(FormClassTable, EveryDeclaredPropertyHasExactlyOneWayToApply) {
   for (size_t i = 0; i < kFormClassCount; ++i) {
     const auto cls = static_cast<FormClass>(i);
     const std::vector<std::string_view> own = OwnSetterNames(cls);
-    for (const FormPropertySpec& spec : FormClassProperties(cls)) {
-      const std::string where = std::string(FormClassName(cls)) + "." + std::string(spec.name);
-      const int by_own = CountOf(own, spec.name);
-      const int by_common = CountOf(common, spec.name);
-      switch (spec.apply) {
+    for (const FormPropertySpec& declared : FormClassProperties(cls)) {
+      const std::string where = std::string(FormClassName(cls)) + "." + std::string(declared.name);
+      const int by_own = CountOf(own, declared.name);
+      const int by_common = CountOf(common, declared.name);
+      switch (declared.apply) {
         case FormApply::Own:
           EXPECT_EQ(by_own, 1) << where << " has no setter of its own (or several)";
           break;
@@ -56,8 +56,8 @@ TEST(FormClassTable, EveryDeclaredPropertyHasExactlyOneWayToApply) {
     }
     // A setter whose name is misspelt or not declared own would never run.
     for (std::string_view name : own) {
-      const FormPropertySpec* spec = FindFormProperty(cls, name);
-      EXPECT_TRUE(spec && spec->apply == FormApply::Own) << FormClassName(cls) << " sets undeclared " << name;
+      const FormPropertySpec* declared = FindFormProperty(cls, name);
+      EXPECT_TRUE(declared && declared->apply == FormApply::Own) << FormClassName(cls) << " sets undeclared " << name;
     }
   }
 }
