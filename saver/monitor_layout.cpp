@@ -1,6 +1,7 @@
 #include "saver/monitor_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kv {
 
@@ -67,15 +68,32 @@ ShowLayout LayOutShow(const std::vector<ScreenRect>& monitors, size_t primary, M
   return layout;
 }
 
-std::vector<ScreenRect> UncoveredHeads(const std::vector<ScreenRect>& monitors,
+std::vector<ScreenRect> UncoveredHeads(const std::vector<ScaledMonitor>& monitors, size_t primary,
                                        const std::vector<ScreenRect>& heads) {
+  std::vector<ScreenRect> inPixels;
+  for (const ScaledMonitor& m : monitors) {
+    inPixels.push_back({m.rect.x, m.rect.y, static_cast<int32_t>(std::lround(m.rect.width * m.scale)),
+                        static_cast<int32_t>(std::lround(m.rect.height * m.scale))});
+  }
   std::vector<ScreenRect> uncovered;
   for (const ScreenRect& head : heads) {
     if (head.Empty()) continue;
-    const bool covered = std::any_of(monitors.begin(), monitors.end(),
-                                     [&](const ScreenRect& m) { return m.Contains(head); });
-    const bool known = std::find(uncovered.begin(), uncovered.end(), head) != uncovered.end();
-    if (!covered && !known) uncovered.push_back(head);
+    if (std::any_of(inPixels.begin(), inPixels.end(), [&](const ScreenRect& m) { return m.Contains(head); })) {
+      continue;
+    }
+    const auto holder = std::find_if(inPixels.begin(), inPixels.end(),
+                                     [&](const ScreenRect& m) { return m.Contains({head.x, head.y, 1, 1}); });
+    const size_t by = holder != inPixels.end() ? static_cast<size_t>(holder - inPixels.begin())
+                      : primary < monitors.size() ? primary
+                                                   : 0;
+    const double scale = monitors.empty() || monitors[by].scale <= 0 ? 1 : monitors[by].scale;
+    const int32_t ox = monitors.empty() ? 0 : monitors[by].rect.x;
+    const int32_t oy = monitors.empty() ? 0 : monitors[by].rect.y;
+    const ScreenRect mapped{static_cast<int32_t>(ox + std::lround((head.x - ox) / scale)),
+                            static_cast<int32_t>(oy + std::lround((head.y - oy) / scale)),
+                            static_cast<int32_t>(std::lround(head.width / scale)),
+                            static_cast<int32_t>(std::lround(head.height / scale))};
+    if (std::find(uncovered.begin(), uncovered.end(), mapped) == uncovered.end()) uncovered.push_back(mapped);
   }
   return uncovered;
 }

@@ -45,8 +45,19 @@ ShowLayout LayOutShow(const std::vector<ScreenRect>& monitors, size_t primary, M
 // area of `width` x `height` (a 4:3 frame on a wide screen gets bars).
 ScreenRect FitKeepingShape(int64_t width, int64_t height, int64_t frameWidth, int64_t frameHeight);
 
-// The heads (Xinerama) that no monitor covers: the toolkit may know fewer
-// monitors than the X server drives.
-std::vector<ScreenRect> UncoveredHeads(const std::vector<ScreenRect>& monitors, const std::vector<ScreenRect>& heads);
+// A monitor as the toolkit places it (device-independent units) and the
+// toolkit's scale from those units to the display's pixels. Both count the
+// monitor's top-left corner alike; its size is `rect` times `scale` pixels.
+struct ScaledMonitor {
+  ScreenRect rect;
+  double scale = 1;
+};
+
+// The heads (Xinerama, in the display's pixels) that no monitor covers, in
+// the toolkit's units: the toolkit may know fewer monitors than the X server
+// drives. A head is mapped by the scale of the monitor holding its top-left
+// corner, else by the primary's, around that monitor's corner.
+std::vector<ScreenRect> UncoveredHeads(const std::vector<ScaledMonitor>& monitors, size_t primary,
+                                       const std::vector<ScreenRect>& heads);
 
 }  // namespace kv

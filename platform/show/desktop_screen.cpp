@@ -87,12 +87,15 @@ void DesktopScreen::Relayout() {
 
   std::vector<ScreenRect> rects;
   std::vector<QScreen*> owners;
+  std::vector<ScaledMonitor> scaled;
   for (QScreen* screen : QGuiApplication::screens()) {
     rects.push_back(ToScreenRect(screen->geometry()));
     owners.push_back(screen);
+    scaled.push_back({rects.back(), screen->devicePixelRatio()});
   }
   heads_ = XineramaHeads();
-  for (const ScreenRect& head : UncoveredHeads(rects, heads_)) {
+  const auto primaryAt = static_cast<size_t>(std::find(owners.begin(), owners.end(), primaryScreen) - owners.begin());
+  for (const ScreenRect& head : UncoveredHeads(scaled, primaryAt, heads_)) {
     rects.push_back(head);
     owners.push_back(nullptr);
   }

@@ -11,8 +11,8 @@ namespace kv {
 // Whether the application runs on X11 (Qt's xcb platform).
 bool OnX11();
 
-// The Xinerama heads of the application's X display, in desktop
-// coordinates; empty off X11 or without Xinerama.
+// The Xinerama heads of the application's X display, in the display's
+// pixels; empty off X11 or without Xinerama.
 std::vector<ScreenRect> XineramaHeads();
 
 // Makes the X server paint `window` black the moment it is mapped, before

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -150,8 +152,30 @@ TEST(Monitors, MirrorAndSpanFollowTheUsersChoice) {
   }
 }
 
+// The geometries ("WxH+X+Y") of the top-level windows that carry a class,
+// as the X server reports them, sorted.
+std::vector<std::string> ClassedWindowGeometries() {
+  std::vector<std::string> geometries;
+  FILE* out = ::popen("xwininfo -root -children 2>/dev/null", "r");
+  if (out == nullptr) return geometries;
+  char line[1024];
+  while (std::fgets(line, sizeof line, out) != nullptr) {
+    const std::string text(line);
+    const size_t classed = text.find("\": (\"");
+    if (classed == std::string::npos) continue;
+    const size_t end = text.find(')', classed);
+    const size_t start = text.find_first_not_of(' ', end + 1);
+    if (end == std::string::npos || start == std::string::npos) continue;
+    geometries.push_back(text.substr(start, text.find(' ', start) - start));
+  }
+  ::pclose(out);
+  std::sort(geometries.begin(), geometries.end());
+  return geometries;
+}
+
 // Xephyr with two screens joined by Xinerama reports one RandR output: the
-// second head is known only to Xinerama, and is covered all the same.
+// second head is known only to Xinerama, and is covered all the same, also
+// where the toolkit counts in units of two pixels.
 TEST(Monitors, XineramaHeadsTheToolkitDoesNotKnowAreBlack) {
   if (!Installed("/usr/bin/Xephyr")) GTEST_SKIP() << "Xephyr is not installed";
   Process host({"Xvfb", "-noreset", "-screen", "0", "1600x700x24"}, true);
@@ -161,13 +185,18 @@ TEST(Monitors, XineramaHeadsTheToolkitDoesNotKnowAreBlack) {
   ASSERT_GE(nested.Number(), 0);
   ::setenv("DISPLAY", nested.Display().c_str(), 1);
   ASSERT_TRUE(WaitFor(5000, [] { return Shell("xsetroot -solid '#00ff00'"); }));
-  ShowFixture fixture;
-  const pid_t pid = fixture.Start({"/S"});
-  EXPECT_TRUE(WaitFor(15000, [] { return Near(BlockAt(0, 0), kBlockColors[0]); })) << std::hex << BlockAt(0, 0);
-  EXPECT_TRUE(WaitFor(2000, [] { return Pixel(1000, 200) == 0x000000u; })) << std::hex << Pixel(1000, 200);
-  EXPECT_EQ(Pixel(1439, 479), 0x000000u);
-  ASSERT_TRUE(Xdotool("key a"));
-  EXPECT_EQ(fixture.WaitExit(pid, 5000), 0);
+  for (const char* scale : {"1", "2"}) {
+    ShowFixture fixture;
+    const pid_t pid = fixture.Start({"/S"}, {std::string("QT_SCALE_FACTOR=") + scale});
+    EXPECT_TRUE(WaitFor(15000, [] { return Near(BlockAt(0, 0), kBlockColors[0]); }))
+        << scale << ": " << std::hex << BlockAt(0, 0);
+    EXPECT_TRUE(WaitFor(2000, [] { return Pixel(1000, 200) == 0x000000u; })) << scale;
+    EXPECT_EQ(Pixel(1439, 479), 0x000000u) << scale;
+    // One window per head, each of its head's size.
+    EXPECT_EQ(ClassedWindowGeometries(), (std::vector<std::string>{"640x480+800+0", "800x600+0+0"})) << scale;
+    ASSERT_TRUE(Xdotool("key a"));
+    EXPECT_EQ(fixture.WaitExit(pid, 5000), 0) << scale;
+  }
 }
 
 // 0xRRGGBB of a pixel of a binary PPM file (0xFFFFFFFF when unreadable).

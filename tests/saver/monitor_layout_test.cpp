@@ -51,12 +51,35 @@ TEST(MonitorLayout, OneMonitorIsTheSameInEveryModeAndNoneGivesNothing) {
 }
 
 TEST(MonitorLayout, HeadsTheMonitorsDoNotCoverAreReportedOnce) {
-  const std::vector<ScreenRect> monitors{{0, 0, 800, 600}};
   const std::vector<ScreenRect> heads{{0, 0, 800, 600}, {800, 0, 640, 480}, {800, 0, 640, 480}, {0, 0, 640, 480},
                                       {0, 0, 0, 0}};
-  const std::vector<ScreenRect> uncovered = UncoveredHeads(monitors, heads);
+  const std::vector<ScreenRect> uncovered = UncoveredHeads({{{0, 0, 800, 600}, 1}}, 0, heads);
   ASSERT_EQ(uncovered.size(), 1u);
   EXPECT_EQ(uncovered[0], (ScreenRect{800, 0, 640, 480}));
+}
+
+// The toolkit counts monitors in device-independent units, the heads in
+// the display's pixels: a scaled monitor still covers its own head, and a
+// head nobody covers is placed in the toolkit's units.
+TEST(MonitorLayout, HeadsAreComparedAndPlacedAtTheToolkitsScale) {
+  struct Case {
+    std::vector<ScaledMonitor> monitors;
+    size_t primary;
+    std::vector<ScreenRect> heads;
+    std::vector<ScreenRect> uncovered;
+  };
+  const Case cases[] = {
+      {{{{0, 0, 1920, 1080}, 2}}, 0, {{0, 0, 3840, 2160}}, {}},
+      {{{{0, 0, 960, 540}, 2}}, 0, {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}}, {{960, 0, 640, 512}}},
+      {{{{0, 0, 1000, 500}, 1.5}}, 0, {{0, 0, 1500, 750}, {1500, 0, 300, 150}}, {{1000, 0, 200, 100}}},
+      // Mapped around the primary's corner when no monitor holds the head's.
+      {{{{100, 0, 400, 300}, 2}, {{900, 0, 800, 600}, 1}}, 0, {{0, 700, 200, 100}}, {{50, 350, 100, 50}}},
+      // By the monitor holding the head's corner.
+      {{{{0, 0, 400, 300}, 2}, {{800, 0, 800, 600}, 1}}, 0, {{800, 0, 1600, 600}}, {{800, 0, 1600, 600}}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(UncoveredHeads(cases[i].monitors, cases[i].primary, cases[i].heads), cases[i].uncovered) << i;
+  }
 }
 
 TEST(MonitorLayout, FitKeepingShapeCentresAndRounds) {
