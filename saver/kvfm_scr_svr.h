@@ -25,6 +25,7 @@ class TKVfmScrSvr final : public ShowInput {
  public:
   // At most one frame in this many milliseconds.
   static constexpr uint32_t kFrameTimeMs = 33;
+  static constexpr uint32_t kDisplayPatienceMs = 100;
   using EffectTable = std::array<TEffect, kEffectCount + 1>;
 
   // Per-slot state of the scene sounds.
@@ -100,10 +101,13 @@ class TKVfmScrSvr final : public ShowInput {
   // A transition whose screen changed size goes on at the new size: the old
   // picture stretched to it, the new slide fitted to it.
   void ResizeTransition();
-  // Waits, handling messages, until the display takes the next step: one
-  // refresh after the last, and not before the show's frame time has
-  // passed. No wait where the display cannot tell its refresh.
-  void WaitForDisplay();
+  // Where the display can tell (ShowScreen::RequestFrame): waits, handling
+  // messages, until it wants the next frame and the frame time has passed
+  // since `last`; a display that does not answer is waited for at most
+  // kDisplayPatienceMs longer. Where it cannot: sleeps out the frame time
+  // when `sleepWithoutDisplay` (the frame loop), else goes on at once
+  // (transition steps). `last` becomes the clock.
+  void PaceFrame(uint32_t& last, bool sleepWithoutDisplay);
   void TransitionStep();
   void PresentFrame(int32_t x, int32_t y, const Bitmap32& bitmap);
 

@@ -265,11 +265,23 @@ void TKVfmScrSvr::DrawAndPace() {
   PaceRestOfFrame();
 }
 
-void TKVfmScrSvr::PaceRestOfFrame() {
+void TKVfmScrSvr::PaceRestOfFrame() { PaceFrame(last_frame_time_, true); }
+
+void TKVfmScrSvr::PaceFrame(uint32_t& last, bool sleepWithoutDisplay) {
+  ShowScreen& screen = backend_.Screen();
   Clock& clock = backend_.Ticks();
-  const uint32_t spent = clock.TickCount() - last_frame_time_;
-  if (spent < kFrameTimeMs) clock.Sleep(kFrameTimeMs - spent);
-  last_frame_time_ = clock.TickCount();
+  if (!screen.RequestFrame()) {
+    const uint32_t spent = clock.TickCount() - last;
+    if (sleepWithoutDisplay && spent < kFrameTimeMs) clock.Sleep(kFrameTimeMs - spent);
+    last = clock.TickCount();
+    return;
+  }
+  constexpr uint32_t kLongest = kFrameTimeMs + kDisplayPatienceMs;
+  for (uint32_t spent = clock.TickCount() - last;
+       spent < kFrameTimeMs || (spent < kLongest && !screen.FrameWanted()); spent = clock.TickCount() - last) {
+    backend_.Events().WaitMessage((spent < kFrameTimeMs ? kFrameTimeMs : kLongest) - spent);
+  }
+  last = clock.TickCount();
 }
 
 void TKVfmScrSvr::DrawFrame(int32_t x, int32_t y, const Bitmap32& frame) {

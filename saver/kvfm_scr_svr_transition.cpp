@@ -78,7 +78,7 @@ void TKVfmScrSvr::RunTransition(int32_t transitionTime) {
 
   progress_ = 0;
   last_step_time_ = t0;  // the first step is measured with its wait
-  WaitForDisplay();
+  PaceFrame(last_step_time_, false);
   TransitionStep();
   const int64_t steps = transitionTime / (static_cast<int64_t>(clock.TickCount() - t0) + 1);
   transition_steps_ = steps > 0 ? static_cast<int32_t>(steps) : 0;
@@ -89,23 +89,10 @@ void TKVfmScrSvr::RunTransition(int32_t transitionTime) {
       engine_->Step();
       DrawOpaque(new_frame_, off_x_, off_y_, engine_->CurrentFrame());
     }
-    WaitForDisplay();
+    PaceFrame(last_step_time_, false);
     TransitionStep();
     ProcessMessages();
   }
-}
-
-void TKVfmScrSvr::WaitForDisplay() {
-  const uint32_t interval = backend_.Screen().FrameInterval();
-  Clock& clock = backend_.Ticks();
-  if (interval > 0) {
-    const uint32_t frame = std::max(interval, kFrameTimeMs);
-    for (uint32_t spent = clock.TickCount() - last_step_time_; spent < frame;
-         spent = clock.TickCount() - last_step_time_) {
-      backend_.Events().WaitMessage(frame - spent);
-    }
-  }
-  last_step_time_ = clock.TickCount();
 }
 
 void TKVfmScrSvr::ResizeTransition() {

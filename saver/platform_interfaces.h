@@ -76,8 +76,12 @@ class ShowScreen {
   // not wholly covered). While it cannot, the show draws nothing and waits
   // for messages instead.
   virtual bool Visible() const { return true; }
-  // The display's refresh interval in milliseconds; 0 when it cannot tell.
-  virtual uint32_t FrameInterval() const { return 0; }
+  // Asks the display to say when it takes the next frame (a Wayland frame
+  // callback, the monitor's refresh elsewhere). True when it will:
+  // FrameWanted() then turns true while the event pump handles messages.
+  // False where it cannot tell; the show then keeps its own clock.
+  virtual bool RequestFrame() { return false; }
+  virtual bool FrameWanted() const { return true; }
 };
 
 // What the platform delivers to the show while it processes messages.

@@ -12,6 +12,7 @@
 #include "platform/show/input_router.h"
 #include "platform/show/monitor_window.h"
 #include "platform/show/x11_heads.h"
+#include "platform/show/x11_power.h"
 
 namespace kv {
 namespace {
@@ -257,16 +258,25 @@ void DesktopScreen::ClearToBlack() {
 
 void DesktopScreen::Capture(Bitmap32& target) { CopyTopLeft(gl_ ? gl_->Surface() : canvas_, target); }
 
-bool DesktopScreen::Visible() const {
-  if (gl_ && gl_->isExposed()) return true;
-  return std::any_of(windows_.begin(), windows_.end(),
-                     [](const auto& window) { return window->ShowsCanvas() && window->isExposed(); });
+QWindow* DesktopScreen::ExposedShowWindow() const {
+  QWindow* drawn = DrawnWindow();
+  const bool drawnShows = drawn != nullptr && (drawn == gl_.get() || windows_[primary_]->ShowsCanvas());
+  if (drawnShows && drawn->isExposed()) return drawn;
+  for (const auto& window : windows_) {
+    if (window->ShowsCanvas() && window->isExposed()) return window.get();
+  }
+  return nullptr;
 }
 
-uint32_t DesktopScreen::FrameInterval() const {
-  const QScreen* primary = QGuiApplication::primaryScreen();
-  const qreal rate = primary != nullptr ? primary->refreshRate() : 0;
-  return rate >= 1 ? static_cast<uint32_t>(1000.0 / rate + 0.5) : 0;
+bool DesktopScreen::Visible() const { return ExposedShowWindow() != nullptr && !MonitorsPoweredDown(); }
+
+bool DesktopScreen::RequestFrame() {
+  if (QWindow* window = ExposedShowWindow()) {
+    frameRequest_.Ask(*window);
+  } else {
+    frameRequest_.Forget();
+  }
+  return true;
 }
 
 void DesktopScreen::SetCursorVisible(bool visible) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/show/frame_request.h"
 #include "saver/monitor_layout.h"
 #include "saver/platform_interfaces.h"
 
@@ -62,10 +63,13 @@ class DesktopScreen final : public ShowScreen {
   void ClearToBlack() override;
   void Capture(Bitmap32& target) override;
   void SetCursorVisible(bool visible) override;
-  // Whether a window showing the show is exposed.
+  // Whether a window showing the show is exposed and the monitors are not
+  // powered down.
   bool Visible() const override;
-  // The primary monitor's refresh interval.
-  uint32_t FrameInterval() const override;
+  // Asks the window drawn on (else another exposed one showing the show)
+  // for its next frame; nothing wants one while none is exposed.
+  bool RequestFrame() override;
+  bool FrameWanted() const override { return frameRequest_.Wanted(); }
 
   // Whether frames go to the OpenGL window.
   bool Scaled() const { return gl_ != nullptr; }
@@ -85,6 +89,9 @@ class DesktopScreen final : public ShowScreen {
   void ResizeCanvas(int32_t width, int32_t height);
   bool MakeGlWindow(QScreen* screen);
   QWindow* DrawnWindow() const;
+  // The window drawn on when it is exposed, else another exposed window
+  // showing the show; nullptr when none is.
+  QWindow* ExposedShowWindow() const;
   void HoldInputGrab();
   void ReleaseInputGrab();
 
@@ -104,6 +111,7 @@ class DesktopScreen final : public ShowScreen {
   uint64_t grabReleases_ = 0;   // InputGrabReleases() when taken
   QTimer grabRetry_;
   QTimer headsPoll_;  // Xinerama heads send no events
+  FrameRequest frameRequest_;
   std::vector<ScreenRect> heads_;
 };
 

@@ -10,6 +10,7 @@
 #include "base/error.h"
 #include "base/message_box.h"
 #include "image/picture_loader.h"
+#include "platform/show/x11_power.h"
 
 namespace kv {
 namespace {
@@ -165,6 +166,8 @@ void X11Drawable::Poll() {
     }
   }
 }
+
+bool X11Drawable::MonitorsPoweredDown() const { return kv::MonitorsPoweredDown(display_); }
 
 bool X11Drawable::TakeExposed() {
   Poll();

@@ -46,6 +46,8 @@ class X11Drawable {
   bool TakeExposed();
   // Whether the window is mapped and not wholly covered.
   bool Viewable() const { return mapped_ && !obscured_; }
+  // Whether the server's power management holds the monitors powered down.
+  bool MonitorsPoweredDown() const;
 
  private:
   std::unique_ptr<X11Connection> connection_;

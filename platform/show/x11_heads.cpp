@@ -8,14 +8,11 @@
 #include <X11/extensions/Xinerama.h>
 
 namespace kv {
-namespace {
 
 Display* X11Display() {
   auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   return x11 != nullptr ? x11->display() : nullptr;
 }
-
-}  // namespace
 
 bool OnX11() { return X11Display() != nullptr; }
 

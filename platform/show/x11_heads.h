@@ -5,8 +5,12 @@
 #include "saver/monitor_layout.h"
 
 class QWindow;
+typedef struct _XDisplay Display;
 
 namespace kv {
+
+// The application's X display; nullptr off X11.
+Display* X11Display();
 
 // Whether the application runs on X11 (Qt's xcb platform).
 bool OnX11();

@@ -49,7 +49,7 @@ void X11WindowScreen::TrackSize() {
 bool X11WindowScreen::Visible() const {
   if (lost_) return true;  // the show is about to end: nothing to wait for
   window_->Poll();
-  return window_->Viewable();
+  return window_->Viewable() && !window_->MonitorsPoweredDown();
 }
 
 void X11WindowScreen::Flush(int32_t left, int32_t top, int32_t right, int32_t bottom) {

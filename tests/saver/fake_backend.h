@@ -29,7 +29,12 @@ class FakeScreen final : public ShowScreen {
   bool can_draw = true;
   bool cursor_visible = true;
   bool visible = true;
+  // A display that wants each frame `frame_interval` ms after it was asked
+  // (on `clock`); 0: it cannot tell.
   uint32_t frame_interval = 0;
+  Clock* clock = nullptr;
+  uint32_t asked_at = 0;
+  int32_t frame_requests = 0;
   int32_t clears = 0;
   int32_t captures = 0;
   std::vector<PresentCall> presents;
@@ -56,7 +61,13 @@ class FakeScreen final : public ShowScreen {
   }
   void SetCursorVisible(bool shown) override { cursor_visible = shown; }
   bool Visible() const override { return visible; }
-  uint32_t FrameInterval() const override { return frame_interval; }
+  bool RequestFrame() override {
+    if (frame_interval == 0) return false;
+    ++frame_requests;
+    asked_at = clock->TickCount();
+    return true;
+  }
+  bool FrameWanted() const override { return clock->TickCount() - asked_at >= frame_interval; }
 };
 
 class FakePump final : public EventPump {
@@ -169,6 +180,7 @@ class FakeBackend final : public ShowBackend {
   FakeMusic music;
   FakeFiles files;
 
+  FakeBackend() { screen.clock = &clock; }
   ShowScreen& Screen() override { return screen; }
   EventPump& Events() override { return pump; }
   Clock& Ticks() override { return clock; }

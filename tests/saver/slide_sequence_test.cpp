@@ -155,6 +155,38 @@ TEST_F(SlideSequenceTest, PlacementAndPacing) {
   }
 }
 
+// Where the display tells when it wants a frame, a pass waits for it,
+// handling messages, and never sooner than the frame time; a display that
+// does not answer is given up on after a bounded wait.
+TEST_F(SlideSequenceTest, FramesGoToTheDisplayWhenItAsksForThem) {
+  AddPicture("p.bmp", 64, 48);
+  struct Case {
+    uint32_t interval;  // when the display wants the frame after being asked
+    uint32_t frame;     // the time a pass then takes
+  };
+  for (const Case c : {Case{16, 33}, Case{50, 50}, Case{1000, 133}}) {
+    backend.screen.frame_interval = c.interval;
+    TKVfmScrSvr& w = Show();
+    backend.pump.SetInput(&w);
+    uint32_t clockAtWait = 0;
+    int32_t waits = 0;
+    backend.pump.on_process = [&](ShowInput&) {
+      ++waits;
+      // A wait lets the time it was given pass, here one millisecond.
+      if (backend.clock.TickCount() == clockAtWait) backend.clock.Advance(1);
+      clockAtWait = backend.clock.TickCount();
+    };
+    w.IdleFrame();  // the first pass starts the pacing
+    const uint32_t before = backend.clock.TickCount();
+    const int32_t requests = backend.screen.frame_requests;
+    w.IdleFrame();
+    backend.pump.on_process = nullptr;
+    EXPECT_EQ(backend.clock.TickCount() - before, c.frame) << c.interval;
+    EXPECT_EQ(backend.screen.frame_requests, requests + 1) << c.interval;
+    EXPECT_LE(waits, 2 * static_cast<int32_t>(c.frame) + 2) << c.interval;
+  }
+}
+
 TEST_F(SlideSequenceTest, ScaledSurfaceGetsTheQualityFrame) {
   AddPicture("p.bmp", 300, 600);
   project.Setting.DirectX = true;

@@ -73,16 +73,16 @@ TEST_F(TransitionTest, StepsArePacedByTheDisplayNoFasterThanTheFrameTime) {
     backend.screen.frame_interval = interval;
     TKVfmScrSvr& w = ShowWithTable();
     backend.pump.SetInput(&w);
-    Passes(1);
-    std::vector<uint32_t> times;
-    backend.screen.on_present = [&] { times.push_back(backend.clock.TickCount()); };
-    const int32_t waits = backend.pump.waits;
     uint32_t clockAtWait = 0;
     backend.pump.on_process = [&](ShowInput&) {
       // A wait lets the time it was given pass.
       if (backend.pump.waits > 0 && backend.clock.TickCount() == clockAtWait) backend.clock.Advance(1);
       clockAtWait = backend.clock.TickCount();
     };
+    Passes(1);
+    std::vector<uint32_t> times;
+    backend.screen.on_present = [&] { times.push_back(backend.clock.TickCount()); };
+    const int32_t waits = backend.pump.waits;
     NextSlide(w);
     backend.pump.on_process = nullptr;
     const uint32_t step = std::max(interval, TKVfmScrSvr::kFrameTimeMs);

@@ -97,6 +97,34 @@ TEST(DesktopScreen, WindowDrawingPutsTheFrameAtItsPositionOnBlack) {
   EXPECT_EQ(test::ScreenPixel(150, 60), 0x000000u);
 }
 
+// The display says when it wants a frame: an asked window's update request
+// arrives while events are handled; an unexposed show wants none.
+TEST(DesktopScreen, FramesAreWantedWhenTheWindowAsksForThem) {
+  test::TestApp();
+  InputRouter router;
+  DesktopScreen screen(router);
+  Settle();
+  ASSERT_TRUE(screen.Visible());
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(screen.RequestFrame());
+    EXPECT_FALSE(screen.FrameWanted()) << round;
+    QElapsedTimer timer;
+    timer.start();
+    while (!screen.FrameWanted() && timer.elapsed() < 1000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    EXPECT_TRUE(screen.FrameWanted()) << round;
+    EXPECT_LT(timer.elapsed(), 200) << round;
+    screen.Present(0, 0, Quadrants(64, 48));
+  }
+  for (QWindow* window : QGuiApplication::topLevelWindows()) window->hide();
+  Settle(200);
+  EXPECT_FALSE(screen.Visible());
+  ASSERT_TRUE(screen.RequestFrame());
+  Settle(200);
+  EXPECT_FALSE(screen.FrameWanted());
+}
+
 // The 16:9 test screen shows a 4:3 surface at 960 x 720 between black bars.
 void ExpectFourByThreeBetweenBars() {
   ExpectQuadrantsOnScreen(160, 0, 960, 720);
