@@ -230,7 +230,7 @@ int32_t DesktopScreen::SurfaceHeight() const { return gl_ ? gl_->Surface().Heigh
 void DesktopScreen::Present(int32_t x, int32_t y, const Bitmap32& frame) {
   HoldInputGrab();
   if (!gl_) {
-    const CopiedArea a = CopyAt(frame, x, y, canvas_);
+    const CopiedArea a = CopyChangedRows(frame, x, y, canvas_);
     if (a.Empty()) return;
     const QRect area(a.left, a.top, a.right - a.left, a.bottom - a.top);
     for (const auto& window : windows_) window->CanvasChanged(area);
@@ -242,9 +242,11 @@ void DesktopScreen::Present(int32_t x, int32_t y, const Bitmap32& frame) {
     ResizeCanvas(frame.Width(), frame.Height());
     UpdateViews();
   }
-  CopyAt(frame, 0, 0, canvas_);
+  const CopiedArea a = CopyChangedRows(frame, 0, 0, canvas_);
+  if (a.Empty()) return;
+  const QRect area(a.left, a.top, a.right - a.left, a.bottom - a.top);
   for (size_t i = 0; i < windows_.size(); ++i) {
-    if (i != primary_) windows_[i]->CanvasChanged(WholeOf(canvas_));
+    if (i != primary_) windows_[i]->CanvasChanged(area);
   }
 }
 

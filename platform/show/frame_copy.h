@@ -17,7 +17,10 @@ struct CopiedArea {
 };
 
 // Copies `frame` into `target` with its top-left corner at (x, y); what falls
-// outside `target` is skipped. Returns the area written.
-CopiedArea CopyAt(const Bitmap32& frame, int32_t x, int32_t y, Bitmap32& target);
+// outside `target` is skipped. Rows that already hold the frame's pixels are
+// left alone: the area returned spans the covered columns from the first to
+// the last row that changed, and is empty when none did (a still picture
+// drawn again needs no repaint).
+CopiedArea CopyChangedRows(const Bitmap32& frame, int32_t x, int32_t y, Bitmap32& target);
 
 }  // namespace kv

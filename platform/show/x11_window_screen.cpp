@@ -24,8 +24,7 @@ int32_t X11WindowScreen::ScreenBitsPerPixel() const { return window_->Depth() > 
 bool X11WindowScreen::InitScaledSurface(int32_t, int32_t, int32_t) { return false; }
 
 void X11WindowScreen::Present(int32_t x, int32_t y, const Bitmap32& frame) {
-  const CopiedArea a = CopyAt(frame, x, y, canvas_);
-  if (a.Empty()) return;
+  const CopiedArea a = CopyChangedRows(frame, x, y, canvas_);
   Flush(a.left, a.top, a.right, a.bottom);
 }
 
