@@ -19,9 +19,25 @@ ColumnGather::ColumnGather(std::vector<int32_t> index, int32_t width) : index_(s
     if (index_[i] != index_[0] + static_cast<int64_t>(i)) contiguous_ = false;
   }
   contiguous_ = contiguous_ && !skips_;
-  if (contiguous_ || width < 16) return;
+  if (contiguous_) return;
 #if defined(__x86_64__)
-  if (ActiveSimdLevel() < SimdLevel::kAvx2) return;
+  switch (ActiveSimdLevel()) {
+    case SimdLevel::kAvx512:
+      PlanWideGroups(width);
+      break;
+    case SimdLevel::kAvx2:
+      PlanGroups(width);
+      break;
+    case SimdLevel::kBaseline:
+      break;
+  }
+#else
+  (void)width;
+#endif
+}
+
+void ColumnGather::PlanGroups(int32_t width) {
+  if (width < 16) return;
   groups_.resize(index_.size() / 8);
   for (size_t g = 0; g < groups_.size(); ++g) {
     const int32_t* lanes = index_.data() + 8 * g;
@@ -33,7 +49,34 @@ ColumnGather::ColumnGather(std::vector<int32_t> index, int32_t width) : index_(s
     group.base = std::min(*lo, width - 16);
     for (int k = 0; k < 8; ++k) group.lane[k] = static_cast<uint8_t>(lanes[k] - group.base);
   }
-#endif
+}
+
+void ColumnGather::PlanWideGroups(int32_t width) {
+  wide_groups_.resize(index_.size() / 16);
+  for (size_t g = 0; g < wide_groups_.size(); ++g) {
+    const int32_t* lanes = index_.data() + 16 * g;
+    const auto [lo, hi] = std::minmax_element(lanes, lanes + 16);
+    WideGroup& group = wide_groups_[g];
+    group = {};
+    const int32_t span = *hi - *lo + 1;
+    int32_t window = 0;
+    if (*lo >= 0 && span <= 32 && width >= 32) {
+      group.kind = kWindow32;
+      window = 32;
+    } else if (*lo >= 0 && span <= 64 && width >= 64) {
+      group.kind = kWindow64;
+      window = 64;
+    } else {
+      group.kind = kGathered;
+      continue;
+    }
+    // The window [base, base + window) stays inside the row.
+    group.base = std::min(*lo, width - window);
+    for (int k = 0; k < 16; ++k) {
+      group.lane[k] = static_cast<uint8_t>(lanes[k] - group.base);
+      if (group.lane[k] >= 32) group.upper = static_cast<uint16_t>(group.upper | (1u << k));
+    }
+  }
 }
 
 void ColumnGather::DrawScalar(uint32_t* __restrict out, const uint32_t* __restrict src, size_t begin,
@@ -69,22 +112,31 @@ __attribute__((target("avx2"))) void DrawGroupsAvx2(const ColumnGather& gather, 
   gather.DrawScalar(out, src, 8 * gather.groups_.size(), gather.index_.size());
 }
 
-// The same with one two-source permute per group.
 __attribute__((target("avx2,avx512f,avx512vl"))) void DrawGroupsAvx512(const ColumnGather& gather,
                                                                        uint32_t* out, const uint32_t* src) {
-  for (size_t g = 0; g < gather.groups_.size(); ++g) {
-    const ColumnGather::Group& group = gather.groups_[g];
-    if (group.lane[0] == ColumnGather::kScalar) {
-      gather.DrawScalar(out, src, 8 * g, 8 * g + 8);
+  for (size_t g = 0; g < gather.wide_groups_.size(); ++g) {
+    const ColumnGather::WideGroup& group = gather.wide_groups_[g];
+    uint32_t* to = out + 16 * g;
+    if (group.kind == ColumnGather::kGathered) {
+      const __m512i index = _mm512_loadu_si512(gather.index_.data() + 16 * g);
+      const __mmask16 drawn = _mm512_cmpge_epi32_mask(index, _mm512_setzero_si512());
+      _mm512_mask_storeu_epi32(to, drawn, _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), drawn, index, src, 4));
       continue;
     }
-    const __m256i lane = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(group.lane)));
-    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + group.base));
-    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + group.base + 8));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * g),
-                        _mm256_permutex2var_epi32(first, lane, second));
+    // (maskz: GCC 12 warns about the undefined source of the plain form)
+    const __m512i lane =
+        _mm512_maskz_cvtepu8_epi32(0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.lane)));
+    const uint32_t* window = src + group.base;
+    const __m512i pixels = _mm512_permutex2var_epi32(_mm512_loadu_si512(window), lane, _mm512_loadu_si512(window + 16));
+    if (group.kind == ColumnGather::kWindow32) {
+      _mm512_storeu_si512(to, pixels);
+      continue;
+    }
+    const __m512i upper =
+        _mm512_permutex2var_epi32(_mm512_loadu_si512(window + 32), lane, _mm512_loadu_si512(window + 48));
+    _mm512_storeu_si512(to, _mm512_mask_blend_epi32(group.upper, pixels, upper));
   }
-  gather.DrawScalar(out, src, 8 * gather.groups_.size(), gather.index_.size());
+  gather.DrawScalar(out, src, 16 * gather.wide_groups_.size(), gather.index_.size());
 }
 #endif
 
@@ -94,17 +146,14 @@ void ColumnGather::Draw(uint32_t* out, const uint32_t* src) const {
     return;
   }
 #if defined(__x86_64__)
-  if (!groups_.empty()) {
-    switch (ActiveSimdLevel()) {
-      case SimdLevel::kAvx512:
-        DrawGroupsAvx512(*this, out, src);
-        return;
-      case SimdLevel::kAvx2:
-        DrawGroupsAvx2(*this, out, src);
-        return;
-      case SimdLevel::kBaseline:
-        break;
-    }
+  const SimdLevel level = ActiveSimdLevel();
+  if (!wide_groups_.empty() && level == SimdLevel::kAvx512) {
+    DrawGroupsAvx512(*this, out, src);
+    return;
+  }
+  if (!groups_.empty() && level >= SimdLevel::kAvx2) {
+    DrawGroupsAvx2(*this, out, src);
+    return;
   }
 #endif
   DrawScalar(out, src, 0, index_.size());

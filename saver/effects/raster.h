@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "image/bitmap32.h"
 #include "saver/effects/region.h"
@@ -21,6 +22,28 @@ void CopyBlock(Bitmap32& dst, int32_t dx, int32_t dy, int32_t w, int32_t h, cons
 // its origin; a zero extent draws nothing.
 void StretchBlock(Bitmap32& dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Bitmap32& src,
                   int32_t sx, int32_t sy, int32_t sw, int32_t sh);
+
+// Copies and stretches from `src` into `dst` (the operations above), drawn
+// together row by row by Draw: each destination row gets every block's part
+// before the next row, so the row is still in the cache for the next part.
+// The same pixels as the operations one after the other in the order added.
+class BlockBatch {
+ public:
+  BlockBatch(Bitmap32& dst, const Bitmap32& src);
+  ~BlockBatch();
+  BlockBatch(const BlockBatch&) = delete;
+  BlockBatch& operator=(const BlockBatch&) = delete;
+
+  void Copy(int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t sx, int32_t sy);
+  void Stretch(int32_t dx, int32_t dy, int32_t dw, int32_t dh, int32_t sx, int32_t sy, int32_t sw, int32_t sh);
+  void Draw() const;
+
+ private:
+  struct Block;
+  Bitmap32& dst_;
+  const Bitmap32& src_;
+  std::vector<Block> blocks_;
+};
 
 // The same within one bitmap: the source is read as it was before the
 // operation, however source and destination overlap.
