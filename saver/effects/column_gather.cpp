@@ -58,47 +58,38 @@ void ColumnGather::PlanWideGroups(int32_t width) {
     const auto [lo, hi] = std::minmax_element(lanes, lanes + 16);
     WideGroup& group = wide_groups_[g];
     group = {};
-    const int32_t span = *hi - *lo + 1;
-    int32_t window = 0;
-    if (*lo >= 0 && span <= 32 && width >= 32) {
-      group.kind = kWindow32;
-      window = 32;
-    } else if (*lo >= 0 && span <= 64 && width >= 64) {
-      group.kind = kWindow64;
-      window = 64;
-    } else {
-      group.kind = kGathered;
-      continue;
-    }
-    // The window [base, base + window) stays inside the row.
-    group.base = std::min(*lo, width - window);
-    for (int k = 0; k < 16; ++k) {
-      group.lane[k] = static_cast<uint8_t>(lanes[k] - group.base);
-      if (group.lane[k] >= 32) group.upper = static_cast<uint16_t>(group.upper | (1u << k));
-    }
+    const int32_t pairs = (*hi - *lo + 32) / 32;
+    if (*lo < 0 || pairs > kMaxPairs || width < 32 * pairs) continue;
+    group.pairs = static_cast<uint8_t>(pairs);
+    // The window [base, base + 32 * pairs) stays inside the row.
+    group.base = std::min(*lo, width - 32 * pairs);
+    for (int k = 0; k < 16; ++k) group.lane[k] = static_cast<uint8_t>(lanes[k] - group.base);
   }
 }
 
-void ColumnGather::DrawScalar(uint32_t* __restrict out, const uint32_t* __restrict src, size_t begin,
-                              size_t end) const {
+// Not __restrict: out may lie in the source row (see Draw).
+void ColumnGather::DrawScalar(uint32_t* out, const uint32_t* src, size_t begin, size_t end, Order order) const {
   const int32_t* index = index_.data();
-  if (skips_) {
-    for (size_t i = begin; i < end; ++i) {
-      if (index[i] >= 0) out[i] = src[index[i]];
-    }
-    return;
+  for (size_t k = begin; k < end; ++k) {
+    const size_t i = order == Order::kForward ? k : begin + end - 1 - k;
+    if (index[i] >= 0) out[i] = src[index[i]];
   }
-  for (size_t i = begin; i < end; ++i) out[i] = src[index[i]];
 }
 
 #if defined(__x86_64__)
+// The groups run in `order`, the pixels after the last group before them
+// going backward and after them going forward.
 __attribute__((target("avx2"))) void DrawGroupsAvx2(const ColumnGather& gather, uint32_t* out,
-                                                    const uint32_t* src) {
+                                                    const uint32_t* src, ColumnGather::Order order) {
+  const bool forward = order == ColumnGather::Order::kForward;
+  const size_t groups = gather.groups_.size();
+  if (!forward) gather.DrawScalar(out, src, 8 * groups, gather.index_.size(), order);
   const __m256i high = _mm256_set1_epi32(7);
-  for (size_t g = 0; g < gather.groups_.size(); ++g) {
+  for (size_t k = 0; k < groups; ++k) {
+    const size_t g = forward ? k : groups - 1 - k;
     const ColumnGather::Group& group = gather.groups_[g];
     if (group.lane[0] == ColumnGather::kScalar) {
-      gather.DrawScalar(out, src, 8 * g, 8 * g + 8);
+      gather.DrawScalar(out, src, 8 * g, 8 * g + 8, order);
       continue;
     }
     const __m256i lane = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(group.lane)));
@@ -109,38 +100,42 @@ __attribute__((target("avx2"))) void DrawGroupsAvx2(const ColumnGather& gather, 
     const __m256i pixels = _mm256_blendv_epi8(from_first, from_second, _mm256_cmpgt_epi32(lane, high));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * g), pixels);
   }
-  gather.DrawScalar(out, src, 8 * gather.groups_.size(), gather.index_.size());
+  if (forward) gather.DrawScalar(out, src, 8 * groups, gather.index_.size(), order);
 }
 
-__attribute__((target("avx2,avx512f,avx512vl"))) void DrawGroupsAvx512(const ColumnGather& gather,
-                                                                       uint32_t* out, const uint32_t* src) {
-  for (size_t g = 0; g < gather.wide_groups_.size(); ++g) {
+__attribute__((target("avx2,avx512f,avx512vl"))) void DrawGroupsAvx512(const ColumnGather& gather, uint32_t* out,
+                                                                       const uint32_t* src,
+                                                                       ColumnGather::Order order) {
+  const bool forward = order == ColumnGather::Order::kForward;
+  const size_t groups = gather.wide_groups_.size();
+  if (!forward) gather.DrawScalar(out, src, 16 * groups, gather.index_.size(), order);
+  for (size_t k = 0; k < groups; ++k) {
+    const size_t g = forward ? k : groups - 1 - k;
     const ColumnGather::WideGroup& group = gather.wide_groups_[g];
-    uint32_t* to = out + 16 * g;
-    if (group.kind == ColumnGather::kGathered) {
-      const __m512i index = _mm512_loadu_si512(gather.index_.data() + 16 * g);
-      const __mmask16 drawn = _mm512_cmpge_epi32_mask(index, _mm512_setzero_si512());
-      _mm512_mask_storeu_epi32(to, drawn, _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), drawn, index, src, 4));
+    if (group.pairs == 0) {
+      gather.DrawScalar(out, src, 16 * g, 16 * g + 16, order);
       continue;
     }
     // (maskz: GCC 12 warns about the undefined source of the plain form)
     const __m512i lane =
         _mm512_maskz_cvtepu8_epi32(0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.lane)));
     const uint32_t* window = src + group.base;
-    const __m512i pixels = _mm512_permutex2var_epi32(_mm512_loadu_si512(window), lane, _mm512_loadu_si512(window + 16));
-    if (group.kind == ColumnGather::kWindow32) {
-      _mm512_storeu_si512(to, pixels);
-      continue;
+    // A permute reads the low five bits of each lane; the lanes of each
+    // further 32 pixels are blended in.
+    __m512i pixels = _mm512_permutex2var_epi32(_mm512_loadu_si512(window), lane, _mm512_loadu_si512(window + 16));
+    for (int32_t pair = 1; pair < group.pairs; ++pair) {
+      const uint32_t* more = window + 32 * pair;
+      pixels = _mm512_mask_blend_epi32(
+          _mm512_cmpge_epu32_mask(lane, _mm512_set1_epi32(32 * pair)), pixels,
+          _mm512_permutex2var_epi32(_mm512_loadu_si512(more), lane, _mm512_loadu_si512(more + 16)));
     }
-    const __m512i upper =
-        _mm512_permutex2var_epi32(_mm512_loadu_si512(window + 32), lane, _mm512_loadu_si512(window + 48));
-    _mm512_storeu_si512(to, _mm512_mask_blend_epi32(group.upper, pixels, upper));
+    _mm512_storeu_si512(out + 16 * g, pixels);
   }
-  gather.DrawScalar(out, src, 16 * gather.wide_groups_.size(), gather.index_.size());
+  if (forward) gather.DrawScalar(out, src, 16 * groups, gather.index_.size(), order);
 }
 #endif
 
-void ColumnGather::Draw(uint32_t* out, const uint32_t* src) const {
+void ColumnGather::Draw(uint32_t* out, const uint32_t* src, Order order) const {
   if (contiguous_) {
     std::memmove(out, src + index_[0], index_.size() * sizeof(uint32_t));
     return;
@@ -148,15 +143,15 @@ void ColumnGather::Draw(uint32_t* out, const uint32_t* src) const {
 #if defined(__x86_64__)
   const SimdLevel level = ActiveSimdLevel();
   if (!wide_groups_.empty() && level == SimdLevel::kAvx512) {
-    DrawGroupsAvx512(*this, out, src);
+    DrawGroupsAvx512(*this, out, src, order);
     return;
   }
   if (!groups_.empty() && level >= SimdLevel::kAvx2) {
-    DrawGroupsAvx2(*this, out, src);
+    DrawGroupsAvx2(*this, out, src, order);
     return;
   }
 #endif
-  DrawScalar(out, src, 0, index_.size());
+  DrawScalar(out, src, 0, index_.size(), order);
 }
 
 }  // namespace kv

@@ -12,15 +12,20 @@ namespace kv {
 // With AVX2, each eight destination pixels that read within sixteen
 // neighbouring source pixels come from two loads and permutes, the others
 // pixel by pixel. With AVX-512, each sixteen come from a window of 32 source
-// pixels (two loads, one two-source permute) or of 64 (four loads, two
-// permutes and a blend), the others from a masked hardware gather.
+// pixels (two loads, one two-source permute) or of up to 128 (a permute and a
+// blend for each further 32), the others pixel by pixel (faster here than a
+// hardware gather).
 class ColumnGather {
  public:
   // `index` holds offsets into source rows of `width` pixels, or -1.
   ColumnGather(std::vector<int32_t> index, int32_t width);
 
-  // Draws out[0 .. size) from the source row `src`.
-  void Draw(uint32_t* out, const uint32_t* src) const;
+  // Draws out[0 .. size) from the source row `src`, in increasing or
+  // decreasing order of i. `out` may lie in the source row itself when every
+  // pixel reads at or after its own place (forward), or at or before it
+  // (backward).
+  enum class Order { kForward, kBackward };
+  void Draw(uint32_t* out, const uint32_t* src, Order order = Order::kForward) const;
 
   size_t Size() const { return index_.size(); }
   // Whether some destination pixel keeps its value.
@@ -37,22 +42,21 @@ class ColumnGather {
   static constexpr uint8_t kScalar = 0xFF;
 
   // Sixteen destination pixels read src[base + lane[k]] from the window of
-  // `kind` pixels at base; lanes at 32 and above are marked in `upper`.
-  // kGathered groups read index[] through a hardware gather.
-  enum WideKind : uint8_t { kWindow32, kWindow64, kGathered };
+  // `pairs` times 32 pixels at base; pairs == 0 marks a group drawn pixel by
+  // pixel.
   struct WideGroup {
     int32_t base;
-    uint16_t upper;
-    WideKind kind;
+    uint8_t pairs;
     uint8_t lane[16];
   };
+  static constexpr int32_t kMaxPairs = 4;
 
   void PlanGroups(int32_t width);
   void PlanWideGroups(int32_t width);
 
-  friend void DrawGroupsAvx2(const ColumnGather& gather, uint32_t* out, const uint32_t* src);
-  friend void DrawGroupsAvx512(const ColumnGather& gather, uint32_t* out, const uint32_t* src);
-  void DrawScalar(uint32_t* out, const uint32_t* src, size_t begin, size_t end) const;
+  friend void DrawGroupsAvx2(const ColumnGather& gather, uint32_t* out, const uint32_t* src, Order order);
+  friend void DrawGroupsAvx512(const ColumnGather& gather, uint32_t* out, const uint32_t* src, Order order);
+  void DrawScalar(uint32_t* out, const uint32_t* src, size_t begin, size_t end, Order order) const;
 
   std::vector<int32_t> index_;
   std::vector<Group> groups_;          // AVX2 plan; empty when not planned
