@@ -68,28 +68,21 @@ void ColumnGather::PlanWideGroups(int32_t width) {
 }
 
 // Not __restrict: out may lie in the source row (see Draw).
-void ColumnGather::DrawScalar(uint32_t* out, const uint32_t* src, size_t begin, size_t end, Order order) const {
+void ColumnGather::DrawScalar(uint32_t* out, const uint32_t* src, size_t begin, size_t end) const {
   const int32_t* index = index_.data();
-  for (size_t k = begin; k < end; ++k) {
-    const size_t i = order == Order::kForward ? k : begin + end - 1 - k;
+  for (size_t i = begin; i < end; ++i) {
     if (index[i] >= 0) out[i] = src[index[i]];
   }
 }
 
 #if defined(__x86_64__)
-// The groups run in `order`, the pixels after the last group before them
-// going backward and after them going forward.
 __attribute__((target("avx2"))) void DrawGroupsAvx2(const ColumnGather& gather, uint32_t* out,
-                                                    const uint32_t* src, ColumnGather::Order order) {
-  const bool forward = order == ColumnGather::Order::kForward;
-  const size_t groups = gather.groups_.size();
-  if (!forward) gather.DrawScalar(out, src, 8 * groups, gather.index_.size(), order);
+                                                    const uint32_t* src) {
   const __m256i high = _mm256_set1_epi32(7);
-  for (size_t k = 0; k < groups; ++k) {
-    const size_t g = forward ? k : groups - 1 - k;
+  for (size_t g = 0; g < gather.groups_.size(); ++g) {
     const ColumnGather::Group& group = gather.groups_[g];
     if (group.lane[0] == ColumnGather::kScalar) {
-      gather.DrawScalar(out, src, 8 * g, 8 * g + 8, order);
+      gather.DrawScalar(out, src, 8 * g, 8 * g + 8);
       continue;
     }
     const __m256i lane = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(group.lane)));
@@ -100,20 +93,15 @@ __attribute__((target("avx2"))) void DrawGroupsAvx2(const ColumnGather& gather, 
     const __m256i pixels = _mm256_blendv_epi8(from_first, from_second, _mm256_cmpgt_epi32(lane, high));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * g), pixels);
   }
-  if (forward) gather.DrawScalar(out, src, 8 * groups, gather.index_.size(), order);
+  gather.DrawScalar(out, src, 8 * gather.groups_.size(), gather.index_.size());
 }
 
 __attribute__((target("avx2,avx512f,avx512vl"))) void DrawGroupsAvx512(const ColumnGather& gather, uint32_t* out,
-                                                                       const uint32_t* src,
-                                                                       ColumnGather::Order order) {
-  const bool forward = order == ColumnGather::Order::kForward;
-  const size_t groups = gather.wide_groups_.size();
-  if (!forward) gather.DrawScalar(out, src, 16 * groups, gather.index_.size(), order);
-  for (size_t k = 0; k < groups; ++k) {
-    const size_t g = forward ? k : groups - 1 - k;
+                                                                       const uint32_t* src) {
+  for (size_t g = 0; g < gather.wide_groups_.size(); ++g) {
     const ColumnGather::WideGroup& group = gather.wide_groups_[g];
     if (group.pairs == 0) {
-      gather.DrawScalar(out, src, 16 * g, 16 * g + 16, order);
+      gather.DrawScalar(out, src, 16 * g, 16 * g + 16);
       continue;
     }
     // (maskz: GCC 12 warns about the undefined source of the plain form)
@@ -131,11 +119,11 @@ __attribute__((target("avx2,avx512f,avx512vl"))) void DrawGroupsAvx512(const Col
     }
     _mm512_storeu_si512(out + 16 * g, pixels);
   }
-  if (forward) gather.DrawScalar(out, src, 16 * groups, gather.index_.size(), order);
+  gather.DrawScalar(out, src, 16 * gather.wide_groups_.size(), gather.index_.size());
 }
 #endif
 
-void ColumnGather::Draw(uint32_t* out, const uint32_t* src, Order order) const {
+void ColumnGather::Draw(uint32_t* out, const uint32_t* src) const {
   if (contiguous_) {
     std::memmove(out, src + index_[0], index_.size() * sizeof(uint32_t));
     return;
@@ -143,15 +131,15 @@ void ColumnGather::Draw(uint32_t* out, const uint32_t* src, Order order) const {
 #if defined(__x86_64__)
   const SimdLevel level = ActiveSimdLevel();
   if (!wide_groups_.empty() && level == SimdLevel::kAvx512) {
-    DrawGroupsAvx512(*this, out, src, order);
+    DrawGroupsAvx512(*this, out, src);
     return;
   }
   if (!groups_.empty() && level >= SimdLevel::kAvx2) {
-    DrawGroupsAvx2(*this, out, src, order);
+    DrawGroupsAvx2(*this, out, src);
     return;
   }
 #endif
-  DrawScalar(out, src, 0, index_.size(), order);
+  DrawScalar(out, src, 0, index_.size());
 }
 
 }  // namespace kv

@@ -20,12 +20,10 @@ class ColumnGather {
   // `index` holds offsets into source rows of `width` pixels, or -1.
   ColumnGather(std::vector<int32_t> index, int32_t width);
 
-  // Draws out[0 .. size) from the source row `src`, in increasing or
-  // decreasing order of i. `out` may lie in the source row itself when every
-  // pixel reads at or after its own place (forward), or at or before it
-  // (backward).
-  enum class Order { kForward, kBackward };
-  void Draw(uint32_t* out, const uint32_t* src, Order order = Order::kForward) const;
+  // Draws out[0 .. size) from the source row `src`, in increasing order of
+  // i. `out` may lie in the source row itself when every pixel reads at or
+  // after its own place.
+  void Draw(uint32_t* out, const uint32_t* src) const;
 
   size_t Size() const { return index_.size(); }
   // Whether some destination pixel keeps its value.
@@ -54,9 +52,9 @@ class ColumnGather {
   void PlanGroups(int32_t width);
   void PlanWideGroups(int32_t width);
 
-  friend void DrawGroupsAvx2(const ColumnGather& gather, uint32_t* out, const uint32_t* src, Order order);
-  friend void DrawGroupsAvx512(const ColumnGather& gather, uint32_t* out, const uint32_t* src, Order order);
-  void DrawScalar(uint32_t* out, const uint32_t* src, size_t begin, size_t end, Order order) const;
+  friend void DrawGroupsAvx2(const ColumnGather& gather, uint32_t* out, const uint32_t* src);
+  friend void DrawGroupsAvx512(const ColumnGather& gather, uint32_t* out, const uint32_t* src);
+  void DrawScalar(uint32_t* out, const uint32_t* src, size_t begin, size_t end) const;
 
   std::vector<int32_t> index_;
   std::vector<Group> groups_;          // AVX2 plan; empty when not planned

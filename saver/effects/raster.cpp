@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -78,22 +77,13 @@ ColumnGather Columns(const AxisMap& cols) {
   return ColumnGather(std::move(index), cols.src_max - cols.src_min + 1);
 }
 
-// The order in which a row can be stretched within itself, if any: every
-// pixel reads at or after its own place (forward) or at or before it
-// (backward).
-std::optional<ColumnGather::Order> InPlaceOrder(const AxisMap& cols) {
-  bool ahead = true;
-  bool behind = true;
+// Whether a row can be stretched within itself, going forward: every pixel
+// reads at or after its own place.
+bool ReadsAhead(const AxisMap& cols) {
   for (size_t i = 0; i < cols.src.size(); ++i) {
-    const int32_t from = cols.src[i];
-    if (from < 0) continue;
-    const int64_t at = int64_t{cols.first} + static_cast<int64_t>(i);
-    ahead = ahead && from >= at;
-    behind = behind && from <= at;
+    if (cols.src[i] >= 0 && cols.src[i] < int64_t{cols.first} + static_cast<int64_t>(i)) return false;
   }
-  if (ahead) return ColumnGather::Order::kForward;
-  if (behind) return ColumnGather::Order::kBackward;
-  return std::nullopt;
+  return true;
 }
 
 // Runs the rows of a stretch in the given order; row_of(sy) yields the source
@@ -258,14 +248,14 @@ void SelfStretchColumnsThenCopy(Bitmap32& bmp, int32_t h, int32_t dx, int32_t dw
     return;
   }
   const ColumnGather gather = Columns(cols);
-  const std::optional<ColumnGather::Order> in_place = InPlaceOrder(cols);
+  const bool in_place = ReadsAhead(cols);
   const size_t width = static_cast<size_t>(cols.src_max - cols.src_min + 1);
   // Otherwise each source row is staged first.
   std::vector<uint32_t> row(in_place ? 0 : width);
   for (int32_t y = 0; y < rows; ++y) {
     uint32_t* line = bmp.Row(y);
     if (in_place) {
-      gather.Draw(line + cols.first, line + cols.src_min, *in_place);
+      gather.Draw(line + cols.first, line + cols.src_min);
     } else {
       std::memcpy(row.data(), line + cols.src_min, width * sizeof(uint32_t));
       gather.Draw(line + cols.first, row.data());

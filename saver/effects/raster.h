@@ -54,7 +54,7 @@ void SelfStretchBlock(Bitmap32& bmp, int32_t dx, int32_t dy, int32_t dw, int32_t
 // selfstretch(dx, 0, dw, h <- sx, 0, sw, h) and then copy(cx, 0, cw, h <- src
 // at csx, 0): the stretch leaves every row in place, so both run row by row
 // and a row is still in the cache when its copy comes; where every pixel of
-// the stretch reads on one side of its own place, a row is stretched within
+// the stretch reads at or after its own place, a row is stretched within
 // itself instead of from a copy. The same pixels as the two operations one
 // after the other.
 void SelfStretchColumnsThenCopy(Bitmap32& bmp, int32_t h, int32_t dx, int32_t dw, int32_t sx, int32_t sw,
