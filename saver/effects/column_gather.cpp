@@ -96,8 +96,8 @@ __attribute__((target("avx2"))) void DrawGroupsAvx2(const ColumnGather& gather, 
   gather.DrawScalar(out, src, 8 * gather.groups_.size(), gather.index_.size());
 }
 
-__attribute__((target("avx2,avx512f,avx512vl"))) void DrawGroupsAvx512(const ColumnGather& gather, uint32_t* out,
-                                                                       const uint32_t* src) {
+__attribute__((target("avx2,avx512f,avx512vl"))) void DrawGroupsAvx512(const ColumnGather& gather,
+                                                                       uint32_t* out, const uint32_t* src) {
   for (size_t g = 0; g < gather.wide_groups_.size(); ++g) {
     const ColumnGather::WideGroup& group = gather.wide_groups_[g];
     if (group.pairs == 0) {
@@ -110,7 +110,8 @@ __attribute__((target("avx2,avx512f,avx512vl"))) void DrawGroupsAvx512(const Col
     const uint32_t* window = src + group.base;
     // A permute reads the low five bits of each lane; the lanes of each
     // further 32 pixels are blended in.
-    __m512i pixels = _mm512_permutex2var_epi32(_mm512_loadu_si512(window), lane, _mm512_loadu_si512(window + 16));
+    __m512i pixels =
+        _mm512_permutex2var_epi32(_mm512_loadu_si512(window), lane, _mm512_loadu_si512(window + 16));
     for (int32_t pair = 1; pair < group.pairs; ++pair) {
       const uint32_t* more = window + 32 * pair;
       pixels = _mm512_mask_blend_epi32(

@@ -35,7 +35,8 @@ class BlockBatch {
   BlockBatch& operator=(const BlockBatch&) = delete;
 
   void Copy(int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t sx, int32_t sy);
-  void Stretch(int32_t dx, int32_t dy, int32_t dw, int32_t dh, int32_t sx, int32_t sy, int32_t sw, int32_t sh);
+  void Stretch(int32_t dx, int32_t dy, int32_t dw, int32_t dh, int32_t sx, int32_t sy, int32_t sw,
+               int32_t sh);
   void Draw() const;
 
  private:
