@@ -19,9 +19,25 @@ ColumnGather::ColumnGather(std::vector<int32_t> index, int32_t width) : index_(s
     if (index_[i] != index_[0] + static_cast<int64_t>(i)) contiguous_ = false;
   }
   contiguous_ = contiguous_ && !skips_;
-  if (contiguous_ || width < 16) return;
+  if (contiguous_) return;
 #if defined(__x86_64__)
-  if (ActiveSimdLevel() < SimdLevel::kAvx2) return;
+  switch (ActiveSimdLevel()) {
+    case SimdLevel::kAvx512:
+      PlanWideGroups(width);
+      break;
+    case SimdLevel::kAvx2:
+      PlanGroups(width);
+      break;
+    case SimdLevel::kBaseline:
+      break;
+  }
+#else
+  (void)width;
+#endif
+}
+
+void ColumnGather::PlanGroups(int32_t width) {
+  if (width < 16) return;
   groups_.resize(index_.size() / 8);
   for (size_t g = 0; g < groups_.size(); ++g) {
     const int32_t* lanes = index_.data() + 8 * g;
@@ -33,19 +49,30 @@ ColumnGather::ColumnGather(std::vector<int32_t> index, int32_t width) : index_(s
     group.base = std::min(*lo, width - 16);
     for (int k = 0; k < 8; ++k) group.lane[k] = static_cast<uint8_t>(lanes[k] - group.base);
   }
-#endif
 }
 
-void ColumnGather::DrawScalar(uint32_t* __restrict out, const uint32_t* __restrict src, size_t begin,
-                              size_t end) const {
-  const int32_t* index = index_.data();
-  if (skips_) {
-    for (size_t i = begin; i < end; ++i) {
-      if (index[i] >= 0) out[i] = src[index[i]];
-    }
-    return;
+void ColumnGather::PlanWideGroups(int32_t width) {
+  wide_groups_.resize(index_.size() / 16);
+  for (size_t g = 0; g < wide_groups_.size(); ++g) {
+    const int32_t* lanes = index_.data() + 16 * g;
+    const auto [lo, hi] = std::minmax_element(lanes, lanes + 16);
+    WideGroup& group = wide_groups_[g];
+    group = {};
+    const int32_t pairs = (*hi - *lo + 32) / 32;
+    if (*lo < 0 || pairs > kMaxPairs || width < 32 * pairs) continue;
+    group.pairs = static_cast<uint8_t>(pairs);
+    // The window [base, base + 32 * pairs) stays inside the row.
+    group.base = std::min(*lo, width - 32 * pairs);
+    for (int k = 0; k < 16; ++k) group.lane[k] = static_cast<uint8_t>(lanes[k] - group.base);
   }
-  for (size_t i = begin; i < end; ++i) out[i] = src[index[i]];
+}
+
+// Not __restrict: out may lie in the source row (see Draw).
+void ColumnGather::DrawScalar(uint32_t* out, const uint32_t* src, size_t begin, size_t end) const {
+  const int32_t* index = index_.data();
+  for (size_t i = begin; i < end; ++i) {
+    if (index[i] >= 0) out[i] = src[index[i]];
+  }
 }
 
 #if defined(__x86_64__)
@@ -69,22 +96,31 @@ __attribute__((target("avx2"))) void DrawGroupsAvx2(const ColumnGather& gather, 
   gather.DrawScalar(out, src, 8 * gather.groups_.size(), gather.index_.size());
 }
 
-// The same with one two-source permute per group.
 __attribute__((target("avx2,avx512f,avx512vl"))) void DrawGroupsAvx512(const ColumnGather& gather,
                                                                        uint32_t* out, const uint32_t* src) {
-  for (size_t g = 0; g < gather.groups_.size(); ++g) {
-    const ColumnGather::Group& group = gather.groups_[g];
-    if (group.lane[0] == ColumnGather::kScalar) {
-      gather.DrawScalar(out, src, 8 * g, 8 * g + 8);
+  for (size_t g = 0; g < gather.wide_groups_.size(); ++g) {
+    const ColumnGather::WideGroup& group = gather.wide_groups_[g];
+    if (group.pairs == 0) {
+      gather.DrawScalar(out, src, 16 * g, 16 * g + 16);
       continue;
     }
-    const __m256i lane = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(group.lane)));
-    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + group.base));
-    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + group.base + 8));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * g),
-                        _mm256_permutex2var_epi32(first, lane, second));
+    // (maskz: GCC 12 warns about the undefined source of the plain form)
+    const __m512i lane =
+        _mm512_maskz_cvtepu8_epi32(0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.lane)));
+    const uint32_t* window = src + group.base;
+    // A permute reads the low five bits of each lane; the lanes of each
+    // further 32 pixels are blended in.
+    __m512i pixels =
+        _mm512_permutex2var_epi32(_mm512_loadu_si512(window), lane, _mm512_loadu_si512(window + 16));
+    for (int32_t pair = 1; pair < group.pairs; ++pair) {
+      const uint32_t* more = window + 32 * pair;
+      pixels = _mm512_mask_blend_epi32(
+          _mm512_cmpge_epu32_mask(lane, _mm512_set1_epi32(32 * pair)), pixels,
+          _mm512_permutex2var_epi32(_mm512_loadu_si512(more), lane, _mm512_loadu_si512(more + 16)));
+    }
+    _mm512_storeu_si512(out + 16 * g, pixels);
   }
-  gather.DrawScalar(out, src, 8 * gather.groups_.size(), gather.index_.size());
+  gather.DrawScalar(out, src, 16 * gather.wide_groups_.size(), gather.index_.size());
 }
 #endif
 
@@ -94,17 +130,14 @@ void ColumnGather::Draw(uint32_t* out, const uint32_t* src) const {
     return;
   }
 #if defined(__x86_64__)
-  if (!groups_.empty()) {
-    switch (ActiveSimdLevel()) {
-      case SimdLevel::kAvx512:
-        DrawGroupsAvx512(*this, out, src);
-        return;
-      case SimdLevel::kAvx2:
-        DrawGroupsAvx2(*this, out, src);
-        return;
-      case SimdLevel::kBaseline:
-        break;
-    }
+  const SimdLevel level = ActiveSimdLevel();
+  if (!wide_groups_.empty() && level == SimdLevel::kAvx512) {
+    DrawGroupsAvx512(*this, out, src);
+    return;
+  }
+  if (!groups_.empty() && level >= SimdLevel::kAvx2) {
+    DrawGroupsAvx2(*this, out, src);
+    return;
   }
 #endif
   DrawScalar(out, src, 0, index_.size());

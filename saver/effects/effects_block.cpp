@@ -10,7 +10,8 @@ namespace kv {
 namespace {
 
 // Catalogue notation: copy(dx, dy, w, h <- sx, sy) and
-// stretch(dx, dy, dw, dh <- sx, sy, sw, sh), from the new picture.
+// stretch(dx, dy, dw, dh <- sx, sy, sw, sh), from the new picture. Effects
+// with blocks side by side in the same rows draw them as one BlockBatch.
 #define COPY(dx, dy, w, h, sx, sy) CopyBlock(work, dx, dy, w, h, image, sx, sy)
 #define STRETCH(dx, dy, dw, dh, sx, sy, sw, sh) StretchBlock(work, dx, dy, dw, dh, image, sx, sy, sw, sh)
 
@@ -31,23 +32,31 @@ void AddBlockEffects(EffectProcTable& t) {
   SetEffect(t, 14, [](KV_EFFECT_ARGS) { COPY((W - X) / 2, 0, X, H, (W - X) / 2, 0); });
   SetEffect(t, 15, [](KV_EFFECT_ARGS) {
     const int32_t a = X / 2;
-    COPY(0, 0, a, H, 0, 0);
-    COPY(W - a, 0, a, H, W - a, 0);
+    BlockBatch batch(work, image);
+    batch.Copy(0, 0, a, H, 0, 0);
+    batch.Copy(W - a, 0, a, H, W - a, 0);
+    batch.Draw();
   });
   SetEffect(t, 16, [](KV_EFFECT_ARGS) {
     const int32_t a = X / 2;
-    STRETCH(0, 0, a, H, 0, 0, W / 2, H);
-    STRETCH(W - a, 0, a, H, W / 2, 0, W / 2, H);
+    BlockBatch batch(work, image);
+    batch.Stretch(0, 0, a, H, 0, 0, W / 2, H);
+    batch.Stretch(W - a, 0, a, H, W / 2, 0, W / 2, H);
+    batch.Draw();
   });
   SetEffect(t, 19, [](KV_EFFECT_ARGS) {
-    COPY(0, 0, X, H, 0, 0);
-    STRETCH(X, 0, W - X, H, X, 0, std::min(W - X, W / 10), H);
+    BlockBatch batch(work, image);
+    batch.Copy(0, 0, X, H, 0, 0);
+    batch.Stretch(X, 0, W - X, H, X, 0, std::min(W - X, W / 10), H);
+    batch.Draw();
   });
   SetEffect(t, 20, [](KV_EFFECT_ARGS) {
     const int32_t e = W - X;
     const int32_t s = std::max(e - W / 10, 0);
-    COPY(e, 0, X, H, e, 0);
-    STRETCH(0, 0, e, H, s, 0, e - s, H);
+    BlockBatch batch(work, image);
+    batch.Copy(e, 0, X, H, e, 0);
+    batch.Stretch(0, 0, e, H, s, 0, e - s, H);
+    batch.Draw();
   });
 
   // Vertical.
@@ -109,24 +118,30 @@ void AddBlockEffects(EffectProcTable& t) {
   // Quarters.
   SetEffect(t, 58, [](KV_EFFECT_ARGS) {
     const int32_t a = X / 2, b = Y / 2;
-    COPY(0, 0, a, b, 0, 0);
-    COPY(0, H - b, a, b, 0, H - b);
-    COPY(W - a, H - b, a, b, W - a, H - b);
-    COPY(W - a, 0, a, b, W - a, 0);
+    BlockBatch batch(work, image);
+    batch.Copy(0, 0, a, b, 0, 0);
+    batch.Copy(0, H - b, a, b, 0, H - b);
+    batch.Copy(W - a, H - b, a, b, W - a, H - b);
+    batch.Copy(W - a, 0, a, b, W - a, 0);
+    batch.Draw();
   });
   SetEffect(t, 59, [](KV_EFFECT_ARGS) {
     const int32_t a = X / 2, b = Y / 2, w = W / 2, h = H / 2;
-    STRETCH(0, 0, a, b, 0, 0, w, h);
-    STRETCH(0, H - b, a, b, 0, h, w, h);
-    STRETCH(W - a, H - b, a, b, w, h, w, h);
-    STRETCH(W - a, 0, a, b, w, 0, w, h);
+    BlockBatch batch(work, image);
+    batch.Stretch(0, 0, a, b, 0, 0, w, h);
+    batch.Stretch(0, H - b, a, b, 0, h, w, h);
+    batch.Stretch(W - a, H - b, a, b, w, h, w, h);
+    batch.Stretch(W - a, 0, a, b, w, 0, w, h);
+    batch.Draw();
   });
   SetEffect(t, 60, [](KV_EFFECT_ARGS) {
     const int32_t a = X / 2, b = Y / 2, w = W / 2, h = H / 2;
-    COPY(a - w, 0, w, h, 0, 0);
-    COPY(w, b - h, w, h, w, 0);
-    COPY(W - a, h, w, h, w, h);
-    COPY(0, H - b, w, h, 0, h);
+    BlockBatch batch(work, image);
+    batch.Copy(a - w, 0, w, h, 0, 0);
+    batch.Copy(w, b - h, w, h, w, 0);
+    batch.Copy(W - a, h, w, h, w, h);
+    batch.Copy(0, H - b, w, h, 0, h);
+    batch.Draw();
   });
 }
 

@@ -56,7 +56,17 @@ AxisMap MapAxis(int32_t d, int32_t dn, int32_t s, int32_t sn, int32_t dst_size, 
     map.src_min = std::min(map.src_min, slot);
     map.src_max = std::max(map.src_max, slot);
   }
-  if (map.src_max < map.src_min) map.src.clear();
+  if (map.src_max < map.src_min) {
+    map.src.clear();
+    return map;
+  }
+  // Pixels that read outside the source at either end are left out.
+  const auto drawn = [](int32_t from) { return from >= 0; };
+  const auto last = std::find_if(map.src.rbegin(), map.src.rend(), drawn).base();
+  map.src.erase(last, map.src.end());
+  const auto first = std::find_if(map.src.begin(), map.src.end(), drawn);
+  map.first += static_cast<int32_t>(first - map.src.begin());
+  map.src.erase(map.src.begin(), first);
   return map;
 }
 
@@ -65,6 +75,15 @@ ColumnGather Columns(const AxisMap& cols) {
   std::vector<int32_t> index(cols.src.size());
   for (size_t i = 0; i < index.size(); ++i) index[i] = cols.src[i] < 0 ? -1 : cols.src[i] - cols.src_min;
   return ColumnGather(std::move(index), cols.src_max - cols.src_min + 1);
+}
+
+// Whether a row can be stretched within itself, going forward: every pixel
+// reads at or after its own place.
+bool ReadsAhead(const AxisMap& cols) {
+  for (size_t i = 0; i < cols.src.size(); ++i) {
+    if (cols.src[i] >= 0 && cols.src[i] < int64_t{cols.first} + static_cast<int64_t>(i)) return false;
+  }
+  return true;
 }
 
 // Runs the rows of a stretch in the given order; row_of(sy) yields the source
@@ -111,6 +130,47 @@ void CopyBlock(Bitmap32& dst, int32_t dx, int32_t dy, int32_t w, int32_t h, cons
   for (int64_t r = oy.lo; r < oy.hi; ++r) {
     std::memcpy(dst.Row(static_cast<int32_t>(dy + r)) + dx + ox.lo,
                 src.Row(static_cast<int32_t>(sy + r)) + sx + ox.lo, bytes);
+  }
+}
+
+struct BlockBatch::Block {
+  AxisMap cols;
+  AxisMap rows;
+  ColumnGather gather;
+};
+
+BlockBatch::BlockBatch(Bitmap32& dst, const Bitmap32& src) : dst_(dst), src_(src) {}
+
+BlockBatch::~BlockBatch() = default;
+
+void BlockBatch::Copy(int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t sx, int32_t sy) {
+  if (w > 0 && h > 0) Stretch(dx, dy, w, h, sx, sy, w, h);
+}
+
+void BlockBatch::Stretch(int32_t dx, int32_t dy, int32_t dw, int32_t dh, int32_t sx, int32_t sy, int32_t sw,
+                         int32_t sh) {
+  AxisMap cols = MapAxis(dx, dw, sx, sw, dst_.Width(), src_.Width());
+  AxisMap rows = MapAxis(dy, dh, sy, sh, dst_.Height(), src_.Height());
+  if (cols.src.empty() || rows.src.empty()) return;
+  ColumnGather gather = Columns(cols);
+  blocks_.push_back({std::move(cols), std::move(rows), std::move(gather)});
+}
+
+void BlockBatch::Draw() const {
+  if (blocks_.empty()) return;
+  int32_t top = blocks_.front().rows.first;
+  int32_t bottom = top;
+  for (const Block& block : blocks_) {
+    top = std::min(top, block.rows.first);
+    bottom = std::max(bottom, block.rows.first + static_cast<int32_t>(block.rows.src.size()));
+  }
+  for (int32_t y = top; y < bottom; ++y) {
+    for (const Block& block : blocks_) {
+      const int64_t i = int64_t{y} - block.rows.first;
+      if (i < 0 || i >= static_cast<int64_t>(block.rows.src.size())) continue;
+      const int32_t sy = block.rows.src[static_cast<size_t>(i)];
+      if (sy >= 0) block.gather.Draw(dst_.Row(y) + block.cols.first, src_.Row(sy) + block.cols.src_min);
+    }
   }
 }
 
@@ -188,12 +248,18 @@ void SelfStretchColumnsThenCopy(Bitmap32& bmp, int32_t h, int32_t dx, int32_t dw
     return;
   }
   const ColumnGather gather = Columns(cols);
+  const bool in_place = ReadsAhead(cols);
   const size_t width = static_cast<size_t>(cols.src_max - cols.src_min + 1);
-  // Each source row is staged first, as the row being written may be it.
-  std::vector<uint32_t> row(width);
+  // Otherwise each source row is staged first.
+  std::vector<uint32_t> row(in_place ? 0 : width);
   for (int32_t y = 0; y < rows; ++y) {
-    std::memcpy(row.data(), bmp.Row(y) + cols.src_min, width * sizeof(uint32_t));
-    gather.Draw(bmp.Row(y) + cols.first, row.data());
+    uint32_t* line = bmp.Row(y);
+    if (in_place) {
+      gather.Draw(line + cols.first, line + cols.src_min);
+    } else {
+      std::memcpy(row.data(), line + cols.src_min, width * sizeof(uint32_t));
+      gather.Draw(line + cols.first, row.data());
+    }
     CopyBlock(bmp, cx, y, cw, 1, src, csx, y);
   }
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/random.h"
+#include "render/simd_level.h"
 
 namespace kv {
 namespace {
@@ -156,11 +157,14 @@ TEST(RasterTest, SelfStretchSqueezeLikeAPush) {
 
 // The row-by-row squeeze and copy of the horizontal push effects against the
 // two operations one after the other: mirrored and clipped stretches, copies
-// partly outside, heights other than the bitmap's.
+// partly outside, heights other than the bitmap's, squeezes within the row
+// and from a copy of it, at every SIMD level on rows wide enough for every
+// gather window.
 TEST(RasterTest, SelfStretchColumnsThenCopyMatchesTheTwoOperations) {
   ScopedRandSeed seed(7);
-  for (int round = 0; round < 400; ++round) {
-    const int32_t w = 1 + Random(40), h = 1 + Random(9);
+  const SimdLevel active = ActiveSimdLevel();
+  for (int round = 0; round < 600; ++round) {
+    const int32_t w = 1 + Random(round < 400 ? 40 : 300), h = 1 + Random(9);
     const Bitmap32 before = Numbered(w, h);
     const Bitmap32 image = Numbered(w, h, 500000u);
     const int32_t rows = h + Random(3) - 1;
@@ -170,10 +174,15 @@ TEST(RasterTest, SelfStretchColumnsThenCopyMatchesTheTwoOperations) {
     Bitmap32 expected = before;
     SelfStretchBlock(expected, dx, 0, dw, rows, sx, 0, sw, rows);
     CopyBlock(expected, cx, 0, cw, rows, image, csx, 0);
-    Bitmap32 actual = before;
-    SelfStretchColumnsThenCopy(actual, rows, dx, dw, sx, sw, image, cx, cw, csx);
-    ASSERT_EQ(actual, expected) << "round " << round;
+    for (SimdLevel level : {SimdLevel::kBaseline, SimdLevel::kAvx2, SimdLevel::kAvx512}) {
+      if (level > SupportedSimdLevel()) continue;
+      SetSimdLevel(level);
+      Bitmap32 actual = before;
+      SelfStretchColumnsThenCopy(actual, rows, dx, dw, sx, sw, image, cx, cw, csx);
+      EXPECT_EQ(actual, expected) << "round " << round << " at " << SimdLevelName(level);
+    }
   }
+  SetSimdLevel(active);
 }
 
 TEST(RasterTest, CopyThroughRegionCopiesOnlyInside) {
