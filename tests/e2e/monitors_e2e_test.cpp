@@ -1,7 +1,7 @@
 // The show on several monitors, each case on display servers of its own:
-// Xvfb with RandR monitors, Xephyr with Xinerama heads, sway with two
-// headless outputs run as an unprivileged user. A case whose server is not
-// installed is skipped with a message.
+// Xvfb with RandR monitors or with Xinerama screens, Xephyr with Xinerama
+// heads, sway with two headless outputs run as an unprivileged user. A case
+// whose server is not installed is skipped with a message.
 
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -197,6 +197,22 @@ TEST(Monitors, XineramaHeadsTheToolkitDoesNotKnowAreBlack) {
     ASSERT_TRUE(Xdotool("key a"));
     EXPECT_EQ(fixture.WaitExit(pid, 5000), 0) << scale;
   }
+}
+
+// Xvfb with two screens joined by Xinerama puts both heads at 0,0 (800 x 600
+// and 640 x 480 inside it): the show fills the first, and the head inside
+// it gets no window of its own.
+TEST(Monitors, XvfbXineramaHeadsInsideEachOtherGetOneWindow) {
+  Process server({"Xvfb", "-noreset", "+xinerama", "-screen", "0", "800x600x24", "-screen", "1", "640x480x24"}, true);
+  ASSERT_GE(server.Number(), 0);
+  ::setenv("DISPLAY", server.Display().c_str(), 1);
+  ShowFixture fixture;
+  const pid_t pid = fixture.Start({"/S"});
+  EXPECT_TRUE(WaitFor(15000, [] { return Near(BlockAt(0, 0), kBlockColors[0]); })) << std::hex << BlockAt(0, 0);
+  EXPECT_TRUE(Near(BlockAt(0, 3), kBlockColors[3]));
+  EXPECT_EQ(ClassedWindowGeometries(), std::vector<std::string>{"800x600+0+0"});
+  ASSERT_TRUE(Xdotool("key a"));
+  EXPECT_EQ(fixture.WaitExit(pid, 5000), 0);
 }
 
 // 0xRRGGBB of a pixel of a binary PPM file (0xFFFFFFFF when unreadable).
