@@ -51,9 +51,15 @@ class FpsOverlayScreen final : public ShowScreen {
   int32_t SurfaceWidth() const override { return inner_.SurfaceWidth(); }
   int32_t SurfaceHeight() const override { return inner_.SurfaceHeight(); }
   void Present(int32_t x, int32_t y, const Bitmap32& frame) override;
+  // The overlay changes: the frame is drawn whole again.
+  void PresentAgain(int32_t x, int32_t y, const Bitmap32& frame) override { Present(x, y, frame); }
   void ClearToBlack() override { inner_.ClearToBlack(); }
   void Capture(Bitmap32& target) override { inner_.Capture(target); }
   void SetCursorVisible(bool visible) override { inner_.SetCursorVisible(visible); }
+  void TrackSize() override { inner_.TrackSize(); }
+  bool Visible() const override { return inner_.Visible(); }
+  bool RequestFrame() override { return inner_.RequestFrame(); }
+  bool FrameWanted() const override { return inner_.FrameWanted(); }
 
  private:
   ShowScreen& inner_;

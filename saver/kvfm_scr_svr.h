@@ -86,7 +86,9 @@ class TKVfmScrSvr final : public ShowInput {
   // True when it did.
   bool FollowScreenSize();
   void DrawAndPace();
-  void DrawFrame(int32_t x, int32_t y, const Bitmap32& frame);
+  // `again`: the frame is the still picture the last DrawFrame drew there,
+  // nothing drawn since.
+  void DrawFrame(int32_t x, int32_t y, const Bitmap32& frame, bool again = false);
 
   // Scene sounds and music.
   void LoadSceneSounds();
@@ -173,6 +175,12 @@ class TKVfmScrSvr final : public ShowInput {
   int32_t last_mouse_y_ = -1;
   bool f1_ = false;
   uint32_t last_frame_time_ = 0;
+  // The still picture the last frame drew, at its place, while nothing else
+  // was drawn since (a slide load, a transition step or a clear ends it).
+  struct ShownStill {
+    bool shown = false;
+    int32_t x = 0, y = 0;
+  } still_on_screen_;
 
   // Playback settings, copied when the show starts.
   bool stretch_ = true;

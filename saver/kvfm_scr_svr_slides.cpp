@@ -65,6 +65,7 @@ void TKVfmScrSvr::PickNextSlide() {
 }
 
 bool TKVfmScrSvr::LoadSlide() {
+  still_on_screen_ = {};
   const bool loaded = IsPictureFile(next_file_) ? LoadPictureSlide() : LoadSceneSlide();
   if (loaded) {
     current_file_ = next_file_;
@@ -89,6 +90,7 @@ bool TKVfmScrSvr::FollowScreenSize() {
   }
   next_file_ = chosen;
   screen.ClearToBlack();
+  still_on_screen_ = {};
   return true;
 }
 
@@ -234,6 +236,7 @@ void TKVfmScrSvr::IdleFrame() {
             }
           } else {
             backend_.Screen().ClearToBlack();
+            still_on_screen_ = {};
           }
         }
         slide_start_ = clock.TickCount();
@@ -261,7 +264,9 @@ void TKVfmScrSvr::DrawAndPace() {
     x = TruncDiv(ScreenWidth() - slide_width_, 2);
     y = TruncDiv(ScreenHeight() - slide_height_, 2);
   }
-  DrawFrame(x, y, is_picture_ ? picture_ : engine_->CurrentFrame());
+  const bool again = is_picture_ && still_on_screen_.shown && still_on_screen_.x == x && still_on_screen_.y == y;
+  DrawFrame(x, y, is_picture_ ? picture_ : engine_->CurrentFrame(), again);
+  still_on_screen_ = {is_picture_, x, y};
   PaceRestOfFrame();
 }
 
@@ -284,13 +289,18 @@ void TKVfmScrSvr::PaceFrame(uint32_t& last, bool sleepWithoutDisplay) {
   last = clock.TickCount();
 }
 
-void TKVfmScrSvr::DrawFrame(int32_t x, int32_t y, const Bitmap32& frame) {
+void TKVfmScrSvr::DrawFrame(int32_t x, int32_t y, const Bitmap32& frame, bool again) {
   ShowScreen& screen = backend_.Screen();
   if (use_directx_) {
-    if (screen.CanDraw()) screen.Present(0, 0, frame);
-    return;
+    x = 0;
+    y = 0;
+    if (!screen.CanDraw()) return;
   }
-  screen.Present(x, y, frame);
+  if (again) {
+    screen.PresentAgain(x, y, frame);
+  } else {
+    screen.Present(x, y, frame);
+  }
 }
 
 }  // namespace kv

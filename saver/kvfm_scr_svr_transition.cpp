@@ -128,6 +128,7 @@ void TKVfmScrSvr::TransitionStep() {
 
 void TKVfmScrSvr::PresentFrame(int32_t x, int32_t y, const Bitmap32& bitmap) {
   ShowScreen& screen = backend_.Screen();
+  still_on_screen_ = {};
   if (use_directx_ && !screen.CanDraw()) return;
   screen.Present(x, y, bitmap);
 }

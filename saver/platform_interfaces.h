@@ -55,6 +55,11 @@ class ShowScreen {
   // shown scaled to the whole display; x and y are not used. Nothing happens
   // when CanDraw() is false.
   virtual void Present(int32_t x, int32_t y, const Bitmap32& frame) = 0;
+  // Puts on screen again the frame the last Present put there, at the same
+  // place, unchanged since and with nothing drawn in between (a still
+  // picture's next frame). Screens that keep what they show, and repaint it
+  // by themselves, need not draw it again.
+  virtual void PresentAgain(int32_t x, int32_t y, const Bitmap32& frame) { Present(x, y, frame); }
   // Paints the window black over (0, 0, screen width, screen height); the
   // scaled surface, which covers the window, keeps showing its frame.
   virtual void ClearToBlack() = 0;

@@ -6,16 +6,17 @@
 #   bench/saver/show_load.sh KVTOOL NEW_KVSAVER REF_KVSAVER [SECONDS] [ROUNDS]
 #
 # The show is the demo screensaver (kvtool demo) drawn at the screen's size
-# (window drawing, pictures stretched), a slide every 5 s joined by the
-# demo's transitions. Sizes: 1920x1080, 3840x2160, and 3840x2160 at a device
-# scale of 2 (QT_SCALE_FACTOR=2). The first 2 s of each run (start-up,
+# (window drawing, pictures stretched), a slide every 5 s in list order
+# joined by the demo's transitions: the default 35 s take every slide once
+# (three scenes, two still pictures). Sizes: 1920x1080, 3840x2160, and
+# 3840x2160 at a device scale of 2 (QT_SCALE_FACTOR=2). The first 2 s of each run (start-up,
 # unpacking) are not counted.
 set -euo pipefail
 
 kvtool=${1:?kvtool}
 new=${2:?new kvsaver}
 ref=${3:?reference kvsaver}
-seconds=${4:-20}
+seconds=${4:-35}
 rounds=${5:-3}
 warmup=2
 
@@ -26,7 +27,7 @@ for build in new ref; do
   [ "$build" = ref ] && runtime=$ref
   mkdir -p "$work/$build"
   "$kvtool" demo -o "$work/$build/Show.scr" --runtime "$runtime" >/dev/null
-  printf '[Setting]\r\nImageSize=1\r\nDuration=5\r\nTransition=1\r\nDirectX=0\r\nSound=0\r\nMusic=0\r\n' \
+  printf '[Setting]\r\nImageMode=1\r\nImageSize=1\r\nDuration=5\r\nTransition=1\r\nDirectX=0\r\nSound=0\r\nMusic=0\r\n' \
     >"$work/$build/Show.ini"
 done
 

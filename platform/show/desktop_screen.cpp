@@ -250,6 +250,8 @@ void DesktopScreen::Present(int32_t x, int32_t y, const Bitmap32& frame) {
   }
 }
 
+void DesktopScreen::PresentAgain(int32_t, int32_t, const Bitmap32&) { HoldInputGrab(); }
+
 void DesktopScreen::ClearToBlack() {
   // The scaled surface covers the window whose canvas this paints: nothing
   // of it shows (a black frame there would flash between two slides).

@@ -60,6 +60,8 @@ class DesktopScreen final : public ShowScreen {
   int32_t SurfaceWidth() const override;
   int32_t SurfaceHeight() const override;
   void Present(int32_t x, int32_t y, const Bitmap32& frame) override;
+  // The windows keep the frame and repaint it on their own.
+  void PresentAgain(int32_t x, int32_t y, const Bitmap32& frame) override;
   void ClearToBlack() override;
   void Capture(Bitmap32& target) override;
   void SetCursorVisible(bool visible) override;

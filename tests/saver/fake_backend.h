@@ -21,6 +21,7 @@ class FakeScreen final : public ShowScreen {
  public:
   struct PresentCall {
     int32_t x, y, width, height;
+    bool again = false;  // PresentAgain
   };
 
   int32_t width = 1024;
@@ -52,6 +53,10 @@ class FakeScreen final : public ShowScreen {
   void Present(int32_t x, int32_t y, const Bitmap32& frame) override {
     presents.push_back({x, y, frame.Width(), frame.Height()});
     if (scaled_available) surface = frame;
+    if (on_present) on_present();
+  }
+  void PresentAgain(int32_t x, int32_t y, const Bitmap32& frame) override {
+    presents.push_back({x, y, frame.Width(), frame.Height(), true});
     if (on_present) on_present();
   }
   void ClearToBlack() override { ++clears; }

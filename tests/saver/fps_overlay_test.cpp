@@ -60,5 +60,30 @@ TEST(FpsOverlayScreen, AFrameAwayFromTheCornerGetsTheBoxBesideIt) {
   EXPECT_EQ(screen.presents[1].y + screen.presents[1].height, 768 - 8);
 }
 
+// The overlay changes from frame to frame, so a frame shown again is drawn
+// whole; what the screen knows of its visibility and the display's frame
+// requests comes through unchanged.
+TEST(FpsOverlayScreen, DrawsFramesShownAgainAndPassesTheScreensStateOn) {
+  test::FakeScreen screen;
+  ManualClock clock;
+  screen.clock = &clock;
+  FpsOverlayScreen overlay(screen, clock, [] { return uint64_t{0}; });
+  const Bitmap32 frame(1024, 768, kPicture);
+  overlay.PresentAgain(0, 0, frame);
+  ASSERT_FALSE(screen.presents.empty());
+  EXPECT_FALSE(screen.presents[0].again);
+  for (const bool visible : {true, false}) {
+    screen.visible = visible;
+    EXPECT_EQ(overlay.Visible(), visible);
+  }
+  EXPECT_FALSE(overlay.RequestFrame());
+  screen.frame_interval = 16;
+  EXPECT_TRUE(overlay.RequestFrame());
+  EXPECT_EQ(screen.frame_requests, 1);
+  EXPECT_FALSE(overlay.FrameWanted());
+  clock.Advance(16);
+  EXPECT_TRUE(overlay.FrameWanted());
+}
+
 }  // namespace
 }  // namespace kv

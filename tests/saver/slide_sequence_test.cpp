@@ -187,6 +187,36 @@ TEST_F(SlideSequenceTest, FramesGoToTheDisplayWhenItAsksForThem) {
   }
 }
 
+// A still picture's later frames are the same frame at the same place: the
+// screen is told so, until a slide load, a clear or a transition step drew
+// something else. A scene's frames are always new.
+TEST_F(SlideSequenceTest, AStillPictureIsPresentedAgainUntilSomethingElseIsDrawn) {
+  AddPicture("a.bmp", 64, 48);
+  AddPicture("b.bmp", 32, 24);
+  project.Setting.ShowImageMode = 1;
+  project.Setting.Duration = 1;
+  TKVfmScrSvr& w = Show();
+  const auto agains = [&] {
+    std::vector<bool> out;
+    for (const auto& p : backend.screen.presents) out.push_back(p.again);
+    return out;
+  };
+  backend.screen.presents.clear();
+  Passes(3);
+  EXPECT_EQ(agains(), (std::vector<bool>{false, true, true}));
+  // The next slide without a transition: cleared, then drawn whole once.
+  backend.screen.presents.clear();
+  backend.clock.Advance(1000);
+  Passes(2);
+  EXPECT_EQ(Name(w.CurrentFile()), "b.bmp");
+  EXPECT_EQ(agains(), (std::vector<bool>{false, true}));
+  // A screen of another size fits the slide again over black.
+  backend.screen.presents.clear();
+  backend.screen.width = 800;
+  Passes(2);
+  EXPECT_EQ(agains(), (std::vector<bool>{false, true}));
+}
+
 TEST_F(SlideSequenceTest, ScaledSurfaceGetsTheQualityFrame) {
   AddPicture("p.bmp", 300, 600);
   project.Setting.DirectX = true;
