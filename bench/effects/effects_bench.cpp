@@ -85,7 +85,7 @@ void BM_EffectStepAtLevel(benchmark::State& state) {
   SetSimdLevel(active);
 }
 BENCHMARK(BM_EffectStepAtLevel)
-    ->ArgsProduct({{1, 2, 3, 121, 132, 168, 169}, {50}, {0, 1, 2}})
+    ->ArgsProduct({{1, 2, 3, 16, 121, 132, 133, 168, 169}, {50}, {0, 1, 2}})
     ->ArgNames({"effect", "P", "simd"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
