@@ -12,7 +12,8 @@
 
 namespace kv {
 
-ColumnGather::ColumnGather(std::vector<int32_t> index, int32_t width) : index_(std::move(index)) {
+ColumnGather::ColumnGather(std::vector<int32_t> index, int32_t width)
+    : index_(std::move(index)), width_(static_cast<size_t>(std::max(width, 0))) {
   contiguous_ = !index_.empty();
   for (size_t i = 0; i < index_.size(); ++i) {
     if (index_[i] < 0) skips_ = true;
@@ -67,11 +68,37 @@ void ColumnGather::PlanWideGroups(int32_t width) {
   }
 }
 
-// Not __restrict: out may lie in the source row (see Draw).
-void ColumnGather::DrawScalar(uint32_t* out, const uint32_t* src, size_t begin, size_t end) const {
-  const int32_t* index = index_.data();
+namespace {
+
+template <bool kSkips>
+inline void GatherPixels(uint32_t* out, const uint32_t* src, const int32_t* index, size_t begin, size_t end) {
   for (size_t i = begin; i < end; ++i) {
-    if (index[i] >= 0) out[i] = src[index[i]];
+    if (!kSkips || index[i] >= 0) out[i] = src[index[i]];
+  }
+}
+
+// The same where out and src do not overlap, which lets the compiler move
+// loads ahead of stores.
+void GatherApart(uint32_t* __restrict out, const uint32_t* __restrict src, const int32_t* __restrict index,
+                 size_t begin, size_t end, bool skips) {
+  if (skips) {
+    GatherPixels<true>(out, src, index, begin, end);
+  } else {
+    GatherPixels<false>(out, src, index, begin, end);
+  }
+}
+
+}  // namespace
+
+void ColumnGather::DrawScalar(uint32_t* out, const uint32_t* src, size_t begin, size_t end) const {
+  const auto to = reinterpret_cast<uintptr_t>(out);
+  const auto from = reinterpret_cast<uintptr_t>(src);
+  if (to + index_.size() * sizeof(uint32_t) <= from || from + width_ * sizeof(uint32_t) <= to) {
+    GatherApart(out, src, index_.data(), begin, end, skips_);
+  } else if (skips_) {
+    GatherPixels<true>(out, src, index_.data(), begin, end);  // within the source row (see Draw)
+  } else {
+    GatherPixels<false>(out, src, index_.data(), begin, end);
   }
 }
 

@@ -57,6 +57,7 @@ class ColumnGather {
   void DrawScalar(uint32_t* out, const uint32_t* src, size_t begin, size_t end) const;
 
   std::vector<int32_t> index_;
+  size_t width_;                        // of source rows
   std::vector<Group> groups_;           // AVX2 plan; empty when not planned
   std::vector<WideGroup> wide_groups_;  // AVX-512 plan; empty when not planned
   bool contiguous_ = false;             // index[i] == index[0] + i for every i

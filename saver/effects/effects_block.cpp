@@ -11,7 +11,8 @@ namespace {
 
 // Catalogue notation: copy(dx, dy, w, h <- sx, sy) and
 // stretch(dx, dy, dw, dh <- sx, sy, sw, sh), from the new picture. Effects
-// with blocks side by side in the same rows draw them as one BlockBatch.
+// with stretches side by side with other blocks in the same rows draw them
+// as one BlockBatch (faster for stretches; plain copies gain nothing).
 #define COPY(dx, dy, w, h, sx, sy) CopyBlock(work, dx, dy, w, h, image, sx, sy)
 #define STRETCH(dx, dy, dw, dh, sx, sy, sw, sh) StretchBlock(work, dx, dy, dw, dh, image, sx, sy, sw, sh)
 
@@ -32,10 +33,8 @@ void AddBlockEffects(EffectProcTable& t) {
   SetEffect(t, 14, [](KV_EFFECT_ARGS) { COPY((W - X) / 2, 0, X, H, (W - X) / 2, 0); });
   SetEffect(t, 15, [](KV_EFFECT_ARGS) {
     const int32_t a = X / 2;
-    BlockBatch batch(work, image);
-    batch.Copy(0, 0, a, H, 0, 0);
-    batch.Copy(W - a, 0, a, H, W - a, 0);
-    batch.Draw();
+    COPY(0, 0, a, H, 0, 0);
+    COPY(W - a, 0, a, H, W - a, 0);
   });
   SetEffect(t, 16, [](KV_EFFECT_ARGS) {
     const int32_t a = X / 2;
@@ -118,12 +117,10 @@ void AddBlockEffects(EffectProcTable& t) {
   // Quarters.
   SetEffect(t, 58, [](KV_EFFECT_ARGS) {
     const int32_t a = X / 2, b = Y / 2;
-    BlockBatch batch(work, image);
-    batch.Copy(0, 0, a, b, 0, 0);
-    batch.Copy(0, H - b, a, b, 0, H - b);
-    batch.Copy(W - a, H - b, a, b, W - a, H - b);
-    batch.Copy(W - a, 0, a, b, W - a, 0);
-    batch.Draw();
+    COPY(0, 0, a, b, 0, 0);
+    COPY(0, H - b, a, b, 0, H - b);
+    COPY(W - a, H - b, a, b, W - a, H - b);
+    COPY(W - a, 0, a, b, W - a, 0);
   });
   SetEffect(t, 59, [](KV_EFFECT_ARGS) {
     const int32_t a = X / 2, b = Y / 2, w = W / 2, h = H / 2;
@@ -136,12 +133,10 @@ void AddBlockEffects(EffectProcTable& t) {
   });
   SetEffect(t, 60, [](KV_EFFECT_ARGS) {
     const int32_t a = X / 2, b = Y / 2, w = W / 2, h = H / 2;
-    BlockBatch batch(work, image);
-    batch.Copy(a - w, 0, w, h, 0, 0);
-    batch.Copy(w, b - h, w, h, w, 0);
-    batch.Copy(W - a, h, w, h, w, h);
-    batch.Copy(0, H - b, w, h, 0, h);
-    batch.Draw();
+    COPY(a - w, 0, w, h, 0, 0);
+    COPY(w, b - h, w, h, w, 0);
+    COPY(W - a, h, w, h, w, h);
+    COPY(0, H - b, w, h, 0, h);
   });
 }
 
