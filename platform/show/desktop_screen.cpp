@@ -37,8 +37,6 @@ void TakeInputOverModalWindows(QWindow& window) {
 ScreenRect ToScreenRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 QRect ToQRect(const ScreenRect& r) { return QRect(r.x, r.y, r.width, r.height); }
 
-QRect WholeOf(const Bitmap32& bitmap) { return QRect(0, 0, bitmap.Width(), bitmap.Height()); }
-
 }  // namespace
 
 DesktopScreen::DesktopScreen(InputRouter& router, Options options) : router_(router), options_(std::move(options)) {
@@ -157,14 +155,12 @@ void DesktopScreen::UpdateViews() {
                             : LayOutShow(rects, primary_, options_.monitors);
   }
   for (size_t i = 0; i < windows_.size(); ++i) {
-    windows_[i]->SetView(&canvasImage_, gl_ && i == primary_ ? MonitorView{} : views.views[i]);
+    windows_[i]->SetView(&canvas_, gl_ && i == primary_ ? MonitorView{} : views.views[i]);
   }
 }
 
 void DesktopScreen::ResizeCanvas(int32_t width, int32_t height) {
-  canvas_.SetSize(width, height, kBlack);
-  canvasImage_ = QImage(reinterpret_cast<const uchar*>(canvas_.Bits()), canvas_.Width(), canvas_.Height(),
-                        canvas_.Stride() * 4, QImage::Format_RGB32);
+  canvas_.SetSize(width, height);
 }
 
 bool DesktopScreen::MakeGlWindow(QScreen* screen) {
@@ -215,8 +211,7 @@ bool DesktopScreen::InitScaledSurface(int32_t, int32_t, int32_t) {
   if (options_.monitors == MonitorMode::kSpan && windows_.size() > 1) return false;
   QScreen* primaryScreen = QGuiApplication::primaryScreen();
   if (primaryScreen == nullptr || !MakeGlWindow(primaryScreen)) return false;
-  canvas_ = Bitmap32();
-  canvasImage_ = QImage();
+  canvas_.SetSize(0, 0);
   windows_[primary_]->hide();
   UpdateViews();
   return true;
@@ -230,7 +225,7 @@ int32_t DesktopScreen::SurfaceHeight() const { return gl_ ? gl_->Surface().Heigh
 void DesktopScreen::Present(int32_t x, int32_t y, const Bitmap32& frame) {
   HoldInputGrab();
   if (!gl_) {
-    const CopiedArea a = CopyChangedRows(frame, x, y, canvas_);
+    const CopiedArea a = CopyChangedRows(frame, x, y, canvas_.Rows());
     if (a.Empty()) return;
     const QRect area(a.left, a.top, a.right - a.left, a.bottom - a.top);
     for (const auto& window : windows_) window->CanvasChanged(area);
@@ -242,7 +237,7 @@ void DesktopScreen::Present(int32_t x, int32_t y, const Bitmap32& frame) {
     ResizeCanvas(frame.Width(), frame.Height());
     UpdateViews();
   }
-  const CopiedArea a = CopyChangedRows(frame, 0, 0, canvas_);
+  const CopiedArea a = CopyChangedRows(frame, 0, 0, canvas_.Rows());
   if (a.Empty()) return;
   const QRect area(a.left, a.top, a.right - a.left, a.bottom - a.top);
   for (size_t i = 0; i < windows_.size(); ++i) {
@@ -257,10 +252,16 @@ void DesktopScreen::ClearToBlack() {
   // of it shows (a black frame there would flash between two slides).
   if (gl_) return;
   canvas_.Fill(kBlack);
-  for (const auto& window : windows_) window->CanvasChanged(WholeOf(canvas_));
+  for (const auto& window : windows_) window->CanvasChanged(canvas_.Image().rect());
 }
 
-void DesktopScreen::Capture(Bitmap32& target) { CopyTopLeft(gl_ ? gl_->Surface() : canvas_, target); }
+void DesktopScreen::Capture(Bitmap32& target) {
+  if (gl_) {
+    CopyTopLeft(gl_->Surface(), target);
+  } else {
+    CopyTopLeft(canvas_.Rows(), target);
+  }
+}
 
 QWindow* DesktopScreen::ExposedShowWindow() const {
   QWindow* drawn = DrawnWindow();

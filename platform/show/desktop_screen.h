@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/show/frame_request.h"
+#include "platform/show/show_canvas.h"
 #include "saver/monitor_layout.h"
 #include "saver/platform_interfaces.h"
 
@@ -87,7 +88,7 @@ class DesktopScreen final : public ShowScreen {
   void RelayoutSoon();
   void WatchScreen(QScreen* screen);
   void UpdateViews();
-  // A black canvas of that size, wrapped for the windows.
+  // A black canvas of that size.
   void ResizeCanvas(int32_t width, int32_t height);
   bool MakeGlWindow(QScreen* screen);
   QWindow* DrawnWindow() const;
@@ -103,8 +104,7 @@ class DesktopScreen final : public ShowScreen {
   std::vector<ScreenRect> rects_;  // each window's monitor
   size_t primary_ = 0;             // index into windows_
   ShowLayout layout_;
-  Bitmap32 canvas_;
-  QImage canvasImage_;  // wraps canvas_ without copying
+  ShowCanvas canvas_;
   std::unique_ptr<GlShowWindow> gl_;
   int32_t depth_ = 16;
   bool cursorVisible_ = true;

@@ -6,8 +6,13 @@
 namespace kv {
 
 void CopyTopLeft(const Bitmap32& source, Bitmap32& target) {
-  const int32_t width = std::min(target.Width(), source.Width());
-  const int32_t height = std::min(target.Height(), source.Height());
+  CopyTopLeft(PixelRows{const_cast<uint32_t*>(source.Bits()), source.Width(), source.Height(), source.Stride()},
+              target);
+}
+
+void CopyTopLeft(const PixelRows& source, Bitmap32& target) {
+  const int32_t width = std::min(target.Width(), source.width);
+  const int32_t height = std::min(target.Height(), source.height);
   for (int32_t row = 0; row < target.Height(); ++row) {
     uint32_t* out = target.Row(row);
     int32_t copied = 0;
@@ -19,9 +24,9 @@ void CopyTopLeft(const Bitmap32& source, Bitmap32& target) {
   }
 }
 
-CopiedArea CopyChangedRows(const Bitmap32& frame, int32_t x, int32_t y, Bitmap32& target) {
-  CopiedArea area{std::max(0, x), std::max(0, y), std::min(target.Width(), x + frame.Width()),
-                  std::min(target.Height(), y + frame.Height())};
+CopiedArea CopyChangedRows(const Bitmap32& frame, int32_t x, int32_t y, const PixelRows& target) {
+  CopiedArea area{std::max(0, x), std::max(0, y), std::min(target.width, x + frame.Width()),
+                  std::min(target.height, y + frame.Height())};
   if (area.Empty()) return area;
   const size_t bytes = static_cast<size_t>(area.right - area.left) * 4;
   int32_t first = area.bottom;

@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "platform/show/input_router.h"
+#include "platform/show/show_canvas.h"
 #include "platform/show/x11_heads.h"
 
 namespace kv {
@@ -43,7 +44,7 @@ void MonitorWindow::Place(const QRect& geometry) {
   setGeometry(geometry);
 }
 
-void MonitorWindow::SetView(const QImage* canvas, const MonitorView& view) {
+void MonitorWindow::SetView(const ShowCanvas* canvas, const MonitorView& view) {
   canvas_ = canvas;
   view_ = view;
   Flush(QRect(QPoint(0, 0), store_.size()));
@@ -77,21 +78,27 @@ void MonitorWindow::Flush(const QRect& rect) {
   if (!isExposed()) return;
   const QRect area = rect.intersected(QRect(QPoint(0, 0), store_.size()));
   if (area.isEmpty()) return;
+  const QRect target = ToQRect(view_.target);
+  const QRect source =
+      ToQRect(view_.source).intersected(canvas_ != nullptr ? canvas_->Image().rect() : QRect());
+  const QPoint toSource = source.topLeft() - target.topLeft();
+  if (ShowsCanvas() && source.size() == target.size() && target.contains(area) && devicePixelRatio() == 1 &&
+      canvas_->PutInto(*this, area.translated(toSource), area.topLeft())) {
+    return;
+  }
   store_.beginPaint(area);
   {
     QPainter painter(store_.paintDevice());
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    const QRect target = ToQRect(view_.target);
-    const QRect source = ToQRect(view_.source).intersected(canvas_ != nullptr ? canvas_->rect() : QRect());
     if (!ShowsCanvas() || !target.contains(area) || source.size() != target.size()) {
       painter.fillRect(area, Qt::black);
     }
     if (ShowsCanvas()) {
       if (source.size() == target.size()) {
         const QRect part = area.intersected(target);
-        painter.drawImage(part.topLeft(), *canvas_, part.translated(source.topLeft() - target.topLeft()));
+        painter.drawImage(part.topLeft(), canvas_->Image(), part.translated(toSource));
       } else {
-        painter.drawImage(target, *canvas_, source);
+        painter.drawImage(target, canvas_->Image(), source);
       }
     }
   }

@@ -9,10 +9,12 @@
 namespace kv {
 
 class InputRouter;
+class ShowCanvas;
 
-// A borderless window covering one monitor, drawn by Qt's raster painting
-// from the show's canvas through its view: black, a part of the canvas at
-// its own size, or the whole canvas fitted (a mirror). It is black from
+// A borderless window covering one monitor, drawn from the show's canvas
+// through its view: black, a part of the canvas at its own size (put
+// straight from the canvas's shared memory where it has some), or the whole
+// canvas fitted (a mirror; Qt's raster painting). It is black from
 // before it is mapped and paints itself again on every expose and resize.
 // Input goes to the router; closing it by the window manager asks the host
 // to end the show.
@@ -28,7 +30,7 @@ class MonitorWindow final : public QWindow {
   void Place(const QRect& geometry);
   // What the window shows from `canvas` (which outlives the window or is
   // replaced by the next call); repaints everything.
-  void SetView(const QImage* canvas, const MonitorView& view);
+  void SetView(const ShowCanvas* canvas, const MonitorView& view);
   // The canvas rectangle `area` changed: repaints what the view shows of it.
   void CanvasChanged(const QRect& area);
 
@@ -48,7 +50,7 @@ class MonitorWindow final : public QWindow {
   QScreen* monitor_;
   QRect geometry_;
   QBackingStore store_;
-  const QImage* canvas_ = nullptr;
+  const ShowCanvas* canvas_ = nullptr;
   MonitorView view_;
 };
 
