@@ -28,6 +28,8 @@ void X11WindowScreen::Present(int32_t x, int32_t y, const Bitmap32& frame) {
   Flush(a.left, a.top, a.right, a.bottom);
 }
 
+void X11WindowScreen::PresentAgain(int32_t, int32_t, const Bitmap32&) { Flush(0, 0, 0, 0); }
+
 void X11WindowScreen::ClearToBlack() {
   canvas_.Fill(0xFF000000u);
   Flush(0, 0, canvas_.Width(), canvas_.Height());

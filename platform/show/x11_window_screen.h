@@ -30,6 +30,8 @@ class X11WindowScreen final : public ShowScreen {
   int32_t SurfaceWidth() const override { return ScreenWidth(); }
   int32_t SurfaceHeight() const override { return ScreenHeight(); }
   void Present(int32_t x, int32_t y, const Bitmap32& frame) override;
+  // The window keeps the frame unless the host's window lost it.
+  void PresentAgain(int32_t x, int32_t y, const Bitmap32& frame) override;
   void ClearToBlack() override;
   void Capture(Bitmap32& target) override;
   void SetCursorVisible(bool visible) override;

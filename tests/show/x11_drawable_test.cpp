@@ -136,20 +136,28 @@ TEST(X11WindowScreen, DrawsIntoTheHostWindowAtItsSize) {
 
 // A host window mapped after the show began drawing shows the whole canvas
 // (black around the frame) at the next frame, not its own background.
+// Also when the frame after the expose is the same still picture again.
 TEST(X11WindowScreen, RedrawsTheWholeCanvasAfterAnExpose) {
-  HostWindow host(100, 100, 200, 150, false);
-  InputRouter router;
-  X11WindowScreen screen(host.Id(), router);
-  screen.Present(50, 50, Bitmap32(20, 20, 0xFF20A040u));
-  Display* display = XOpenDisplay(nullptr);
-  XMapWindow(display, host.Id());
-  XSync(display, False);
-  XCloseDisplay(display);
-  usleep(100000);
-  EXPECT_EQ(test::ScreenPixel(5, 5, host.Id()), 0x808080u);  // the host's background
-  screen.Present(50, 50, Bitmap32(20, 20, 0xFF20A040u));
-  EXPECT_EQ(test::ScreenPixel(5, 5, host.Id()), 0x000000u);
-  EXPECT_EQ(test::ScreenPixel(55, 55, host.Id()), 0x20A040u);
+  for (const bool again : {false, true}) {
+    HostWindow host(100, 100, 200, 150, false);
+    InputRouter router;
+    X11WindowScreen screen(host.Id(), router);
+    const Bitmap32 frame(20, 20, 0xFF20A040u);
+    screen.Present(50, 50, frame);
+    Display* display = XOpenDisplay(nullptr);
+    XMapWindow(display, host.Id());
+    XSync(display, False);
+    XCloseDisplay(display);
+    usleep(100000);
+    EXPECT_EQ(test::ScreenPixel(5, 5, host.Id()), 0x808080u) << again;  // the host's background
+    if (again) {
+      screen.PresentAgain(50, 50, frame);
+    } else {
+      screen.Present(50, 50, frame);
+    }
+    EXPECT_EQ(test::ScreenPixel(5, 5, host.Id()), 0x000000u) << again;
+    EXPECT_EQ(test::ScreenPixel(55, 55, host.Id()), 0x20A040u) << again;
+  }
 }
 
 // The host window's size and mapping are followed: a grown window gets a
