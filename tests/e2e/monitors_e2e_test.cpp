@@ -1,7 +1,8 @@
 // The show on several monitors, each case on display servers of its own:
-// Xvfb with RandR monitors or with Xinerama screens, Xephyr with Xinerama
-// heads, sway with two headless outputs run as an unprivileged user. A case
-// whose server is not installed is skipped with a message.
+// Xvfb with RandR monitors, with Xinerama screens or without shared memory,
+// Xephyr with Xinerama heads, sway with two headless outputs run as an
+// unprivileged user. A case whose server is not installed is skipped with a
+// message.
 
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -211,6 +212,20 @@ TEST(Monitors, XvfbXineramaHeadsInsideEachOtherGetOneWindow) {
   EXPECT_TRUE(WaitFor(15000, [] { return Near(BlockAt(0, 0), kBlockColors[0]); })) << std::hex << BlockAt(0, 0);
   EXPECT_TRUE(Near(BlockAt(0, 3), kBlockColors[3]));
   EXPECT_EQ(ClassedWindowGeometries(), std::vector<std::string>{"800x600+0+0"});
+  ASSERT_TRUE(Xdotool("key a"));
+  EXPECT_EQ(fixture.WaitExit(pid, 5000), 0);
+}
+
+// An X server without shared memory (a remote display) gets the show drawn
+// through Qt's painter instead.
+TEST(Monitors, AServerWithoutSharedMemoryIsDrawnOnAllTheSame) {
+  Process server({"Xvfb", "-noreset", "-extension", "MIT-SHM", "-screen", "0", "800x600x24"}, true);
+  ASSERT_GE(server.Number(), 0);
+  ::setenv("DISPLAY", server.Display().c_str(), 1);
+  ShowFixture fixture;
+  const pid_t pid = fixture.Start({"/S"});
+  EXPECT_TRUE(WaitFor(15000, [] { return Near(BlockAt(0, 0), kBlockColors[0]); })) << std::hex << BlockAt(0, 0);
+  EXPECT_TRUE(Near(BlockAt(0, 3), kBlockColors[3]));
   ASSERT_TRUE(Xdotool("key a"));
   EXPECT_EQ(fixture.WaitExit(pid, 5000), 0);
 }
