@@ -1,4 +1,4 @@
-// kvsaver's command line: Part 1.1's modes, xscreensaver's hack options,
+// kvsaver's command line: the screensaver modes, xscreensaver's hack options,
 // --install/--uninstall, and everything else refused.
 #include <gtest/gtest.h>
 
