@@ -21,6 +21,7 @@
 #include "scene/scene_writer.h"
 #include "tools/kvtool/command_registry.h"
 #include "tools/kvtool/demo_form.h"
+#include "tools/kvtool/show_defaults.h"
 
 namespace kv::tool {
 namespace {
@@ -503,21 +504,13 @@ void WriteProject(const fs::path& dir) {
     ini.WriteString("FileList", name, "1");
   }
   const WindowDesign design = DemoWindowDesign();
-  ini.WriteString("General", "ProductName", design.productName);
-  ini.WriteString("General", "Publisher", design.publisher);
-  ini.WriteString("General", "Website", design.website);
-  ini.WriteBool("Default", "Stretch", true);
-  ini.WriteBool("Default", "Proportional", true);
-  ini.WriteBool("Default", "Sound", true);
-  ini.WriteBool("Default", "Random", true);
-  ini.WriteInteger("Default", "Duration", 15);
-  ini.WriteBool("Default", "Transition", true);
-  ini.WriteInteger("Default", "TransitionTime", 2000);
-  ini.WriteString("Default", "TransitionEffects", "1,2,17,45,88,130,131,150");
-  ini.WriteInteger("Default", "Speed", 100);
-  ini.WriteInteger("Default", "ShowImageMode", 1);
-  ini.WriteBool("Default", "DirectX", false);
-  ini.WriteInteger("Default", "DirectXQuality", 0);
+  WriteGeneratedShow(ini, {.productName = design.productName,
+                           .publisher = design.publisher,
+                           .website = design.website,
+                           .duration = 15,
+                           .transitionTime = 2000,
+                           .transitionEffects = "1,2,17,45,88,130,131,150",
+                           .imageMode = 1});
   ini.WriteString("Advance", "MusicFile", "music.wav");
   ini.WriteInteger("Advance", "MusicMode", 1);
   ini.WriteString("Advance", "PreviewFile", "sunset.jpg");

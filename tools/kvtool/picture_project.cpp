@@ -20,6 +20,7 @@
 #include "tools/kvtool/command_registry.h"
 #include "tools/kvtool/demo_form.h"
 #include "tools/kvtool/pack_project.h"
+#include "tools/kvtool/show_defaults.h"
 
 namespace kv::tool {
 namespace {
@@ -307,21 +308,13 @@ void MakePictureProject(const PictureOptions& options, const std::string& folder
                            : fs::path(options.sources.front()).filename().empty()
                                ? fs::path(options.sources.front()).parent_path().filename().string()
                                : fs::path(options.sources.front()).stem().string();
-  project.WriteString("General", "ProductName", name);
-  project.WriteString("General", "Publisher", options.publisher);
-  project.WriteString("General", "Website", options.website);
-  project.WriteBool("Default", "Stretch", true);
-  project.WriteBool("Default", "Proportional", true);
-  project.WriteBool("Default", "Sound", true);
-  project.WriteBool("Default", "Random", true);
-  project.WriteInteger("Default", "Duration", 10);
-  project.WriteBool("Default", "Transition", true);
-  project.WriteInteger("Default", "TransitionTime", 1500);
-  project.WriteString("Default", "TransitionEffects", "1,3,6,7,8,9,31");
-  project.WriteInteger("Default", "Speed", 100);
-  project.WriteInteger("Default", "ShowImageMode", 2);
-  project.WriteBool("Default", "DirectX", false);
-  project.WriteInteger("Default", "DirectXQuality", 0);
+  WriteGeneratedShow(project, {.productName = name,
+                               .publisher = options.publisher,
+                               .website = options.website,
+                               .duration = 10,
+                               .transitionTime = 1500,
+                               .transitionEffects = "1,3,6,7,8,9,31",
+                               .imageMode = 2});
   WriteBytes(folder + kPreviewName, outcomes[*first].photo.preview);
   project.WriteString("Advance", "PreviewFile", kPreviewName);
   std::string music;
