@@ -90,6 +90,23 @@ void WritePreferences(const ShowFixture& fixture, const std::string& text) {
   std::ofstream(fs::path(scr).replace_extension(".ini"), std::ios::binary) << text;
 }
 
+// Starts the show (with `env`) and expects its scene over the whole 800 x 600
+// monitor at 0,0 within 15 s; `context` names the case in failures.
+pid_t StartShowOnTheFirstMonitor(ShowFixture& fixture, const std::vector<std::string>& env = {},
+                                 const std::string& context = "") {
+  const pid_t pid = fixture.Start({"/S"}, env);
+  EXPECT_TRUE(WaitFor(15000, [] { return Near(BlockAt(0, 0), kBlockColors[0]); }))
+      << context << std::hex << BlockAt(0, 0);
+  EXPECT_TRUE(Near(BlockAt(0, 3), kBlockColors[3])) << context;
+  return pid;
+}
+
+// A key ends the show, which exits with 0.
+void EndShowWithAKey(ShowFixture& fixture, pid_t pid, const std::string& context = "") {
+  ASSERT_TRUE(Xdotool("key a")) << context;
+  EXPECT_EQ(fixture.WaitExit(pid, 5000), 0) << context;
+}
+
 // Xvfb 1600 x 600 as two RandR monitors of 800 x 600, L (primary) and R.
 class TwoMonitors {
  public:
@@ -111,9 +128,7 @@ TEST(Monitors, RandrMonitorsAreCoveredAndFollowHotPlug) {
   TwoMonitors monitors;
   ASSERT_TRUE(monitors.Ok());
   ShowFixture fixture;
-  const pid_t pid = fixture.Start({"/S"});
-  EXPECT_TRUE(WaitFor(15000, [] { return Near(BlockAt(0, 0), kBlockColors[0]); })) << std::hex << BlockAt(0, 0);
-  EXPECT_TRUE(Near(BlockAt(0, 3), kBlockColors[3]));
+  const pid_t pid = StartShowOnTheFirstMonitor(fixture);
   for (const int x : {800, 1200, 1599}) EXPECT_EQ(Pixel(x, 300), 0x000000u) << x;
 
   // A monitor that goes takes its window; one that comes is black within a second.
@@ -124,8 +139,7 @@ TEST(Monitors, RandrMonitorsAreCoveredAndFollowHotPlug) {
       << std::hex << Pixel(1300, 300);
   EXPECT_EQ(Pixel(1000, 300), kGreen);
   EXPECT_TRUE(Near(BlockAt(0, 0), kBlockColors[0]));
-  ASSERT_TRUE(Xdotool("key a"));
-  EXPECT_EQ(fixture.WaitExit(pid, 5000), 0);
+  EndShowWithAKey(fixture, pid);
 }
 
 // The user's Monitors choice: 1 mirrors the show onto R (the same size
@@ -148,8 +162,7 @@ TEST(Monitors, MirrorAndSpanFollowTheUsersChoice) {
     };
     EXPECT_TRUE(WaitFor(15000, shown)) << c.monitors << ": " << std::hex << Pixel(1000, 100);
     EXPECT_TRUE(Near(Pixel(200, 100), kBlockColors[0])) << c.monitors;
-    ASSERT_TRUE(Xdotool("key a"));
-    EXPECT_EQ(fixture.WaitExit(pid, 5000), 0) << c.monitors;
+    EndShowWithAKey(fixture, pid, c.monitors);
   }
 }
 
@@ -188,15 +201,13 @@ TEST(Monitors, XineramaHeadsTheToolkitDoesNotKnowAreBlack) {
   ASSERT_TRUE(WaitFor(5000, [] { return Shell("xsetroot -solid '#00ff00'"); }));
   for (const char* scale : {"1", "2"}) {
     ShowFixture fixture;
-    const pid_t pid = fixture.Start({"/S"}, {std::string("QT_SCALE_FACTOR=") + scale});
-    EXPECT_TRUE(WaitFor(15000, [] { return Near(BlockAt(0, 0), kBlockColors[0]); }))
-        << scale << ": " << std::hex << BlockAt(0, 0);
+    const pid_t pid =
+        StartShowOnTheFirstMonitor(fixture, {std::string("QT_SCALE_FACTOR=") + scale}, std::string(scale) + ": ");
     EXPECT_TRUE(WaitFor(2000, [] { return Pixel(1000, 200) == 0x000000u; })) << scale;
     EXPECT_EQ(Pixel(1439, 479), 0x000000u) << scale;
     // One window per head, each of its head's size.
     EXPECT_EQ(ClassedWindowGeometries(), (std::vector<std::string>{"640x480+800+0", "800x600+0+0"})) << scale;
-    ASSERT_TRUE(Xdotool("key a"));
-    EXPECT_EQ(fixture.WaitExit(pid, 5000), 0) << scale;
+    EndShowWithAKey(fixture, pid, scale);
   }
 }
 
@@ -208,12 +219,9 @@ TEST(Monitors, XvfbXineramaHeadsInsideEachOtherGetOneWindow) {
   ASSERT_GE(server.Number(), 0);
   ::setenv("DISPLAY", server.Display().c_str(), 1);
   ShowFixture fixture;
-  const pid_t pid = fixture.Start({"/S"});
-  EXPECT_TRUE(WaitFor(15000, [] { return Near(BlockAt(0, 0), kBlockColors[0]); })) << std::hex << BlockAt(0, 0);
-  EXPECT_TRUE(Near(BlockAt(0, 3), kBlockColors[3]));
+  const pid_t pid = StartShowOnTheFirstMonitor(fixture);
   EXPECT_EQ(ClassedWindowGeometries(), std::vector<std::string>{"800x600+0+0"});
-  ASSERT_TRUE(Xdotool("key a"));
-  EXPECT_EQ(fixture.WaitExit(pid, 5000), 0);
+  EndShowWithAKey(fixture, pid);
 }
 
 // An X server without shared memory (a remote display) gets the show drawn
@@ -223,11 +231,7 @@ TEST(Monitors, AServerWithoutSharedMemoryIsDrawnOnAllTheSame) {
   ASSERT_GE(server.Number(), 0);
   ::setenv("DISPLAY", server.Display().c_str(), 1);
   ShowFixture fixture;
-  const pid_t pid = fixture.Start({"/S"});
-  EXPECT_TRUE(WaitFor(15000, [] { return Near(BlockAt(0, 0), kBlockColors[0]); })) << std::hex << BlockAt(0, 0);
-  EXPECT_TRUE(Near(BlockAt(0, 3), kBlockColors[3]));
-  ASSERT_TRUE(Xdotool("key a"));
-  EXPECT_EQ(fixture.WaitExit(pid, 5000), 0);
+  EndShowWithAKey(fixture, StartShowOnTheFirstMonitor(fixture));
 }
 
 // 0xRRGGBB of a pixel of a binary PPM file (0xFFFFFFFF when unreadable).
