@@ -12,7 +12,6 @@
 #include "platform/show/input_router.h"
 #include "platform/show/monitor_window.h"
 #include "platform/show/x11_heads.h"
-#include "platform/show/x11_power.h"
 
 namespace kv {
 namespace {
@@ -39,7 +38,8 @@ QRect ToQRect(const ScreenRect& r) { return QRect(r.x, r.y, r.width, r.height); 
 
 }  // namespace
 
-DesktopScreen::DesktopScreen(InputRouter& router, Options options) : router_(router), options_(std::move(options)) {
+DesktopScreen::DesktopScreen(InputRouter& router, Options options)
+    : router_(router), options_(std::move(options)), power_(X11Display()) {
   if (QGuiApplication::primaryScreen() == nullptr) throw Error("No screen to show on");
   for (QScreen* screen : QGuiApplication::screens()) WatchScreen(screen);
   QObject::connect(qGuiApp, &QGuiApplication::screenAdded, &headsPoll_, [this](QScreen* screen) {
@@ -273,7 +273,7 @@ QWindow* DesktopScreen::ExposedShowWindow() const {
   return nullptr;
 }
 
-bool DesktopScreen::Visible() const { return ExposedShowWindow() != nullptr && !MonitorsPoweredDown(); }
+bool DesktopScreen::Visible() const { return ExposedShowWindow() != nullptr && !power_.PoweredDown(); }
 
 bool DesktopScreen::RequestFrame() {
   if (QWindow* window = ExposedShowWindow()) {

@@ -8,6 +8,7 @@
 
 #include "platform/show/frame_request.h"
 #include "platform/show/show_canvas.h"
+#include "platform/show/x11_power.h"
 #include "saver/monitor_layout.h"
 #include "saver/platform_interfaces.h"
 
@@ -114,6 +115,7 @@ class DesktopScreen final : public ShowScreen {
   QTimer grabRetry_;
   QTimer headsPoll_;  // Xinerama heads send no events
   FrameRequest frameRequest_;
+  MonitorPower power_;
   std::vector<ScreenRect> heads_;
 };
 

@@ -10,7 +10,6 @@
 #include "base/error.h"
 #include "base/message_box.h"
 #include "image/picture_loader.h"
-#include "platform/show/x11_power.h"
 
 namespace kv {
 namespace {
@@ -76,6 +75,7 @@ unsigned long ToMask(uint32_t channel, unsigned long mask) {
 X11Drawable::X11Drawable(unsigned long id) : connection_(std::make_unique<X11Connection>()) {
   display_ = connection_->Get();
   if (display_ == nullptr) throw Error("Cannot open the X display");
+  power_ = MonitorPower(display_);
   window_ = id != 0 ? id : DefaultRootWindow(display_);
   XWindowAttributes attributes = {};
   const Status ok = XGetWindowAttributes(display_, window_, &attributes);
@@ -167,7 +167,7 @@ void X11Drawable::Poll() {
   }
 }
 
-bool X11Drawable::MonitorsPoweredDown() const { return kv::MonitorsPoweredDown(display_); }
+bool X11Drawable::MonitorsPoweredDown() const { return power_.PoweredDown(); }
 
 bool X11Drawable::TakeExposed() {
   Poll();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "image/bitmap32.h"
+#include "platform/show/x11_power.h"
 
 typedef struct _XDisplay Display;
 typedef struct _XGC* GC;
@@ -52,6 +53,7 @@ class X11Drawable {
  private:
   std::unique_ptr<X11Connection> connection_;
   Display* display_ = nullptr;
+  MonitorPower power_{nullptr};
   unsigned long window_ = 0;
   GC gc_ = nullptr;
   void* visual_ = nullptr;  // the window's Visual*
