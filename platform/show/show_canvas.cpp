@@ -45,9 +45,11 @@ struct ShowCanvas::Shared {
   Display* display = nullptr;
   XShmSegmentInfo segment{};
   XImage* image = nullptr;
+  GC gc = nullptr;  // for every window of the default depth
   bool attached = false;
 
   ~Shared() {
+    if (gc != nullptr) XFreeGC(display, gc);
     if (attached) Checked(display, [&] { XShmDetach(display, &segment); });
     if (image != nullptr) {
       image->data = nullptr;
@@ -87,6 +89,7 @@ struct ShowCanvas::Shared {
     shared->segment.readOnly = True;
     shared->attached = Checked(display, [&] { XShmAttach(display, &shared->segment); });
     if (!shared->attached) return nullptr;
+    shared->gc = XCreateGC(display, DefaultRootWindow(display), 0, nullptr);
     return shared;
   }
 };
@@ -126,10 +129,8 @@ bool ShowCanvas::PutInto(const QWindow& window, const QRect& area, const QPoint&
   Display* display = shared_->display;
   const auto target = static_cast<Window>(window.winId());
   return Checked(display, [&] {
-    GC gc = XCreateGC(display, target, 0, nullptr);
-    XShmPutImage(display, target, gc, shared_->image, area.x(), area.y(), at.x(), at.y(),
+    XShmPutImage(display, target, shared_->gc, shared_->image, area.x(), area.y(), at.x(), at.y(),
                  static_cast<unsigned>(area.width()), static_cast<unsigned>(area.height()), False);
-    XFreeGC(display, gc);
   });
 }
 
